@@ -1,0 +1,58 @@
+#pragma once
+// Every message box, question, file dialog, modal form and the error box goes through this seam.
+// The program installs the Qt implementation; tests install a scripted one (tests/support) that
+// records each text and caption and hands out prepared answers, so no test blocks on a modal box.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+enum class Answer { Yes, No, Cancel };
+
+class Dialog_Service {
+public:
+    virtual ~Dialog_Service() = default;
+
+    // Plain message box with an OK button, captioned with the application title.
+    virtual void Message(const QString& text) = 0;
+    // Question box without icon; with_cancel gives Yes/No/Cancel (closing counts as Cancel).
+    virtual Answer Question(const QString& text, const QString& caption, bool with_cancel) = 0;
+    // Open dialog (multi-selection); none on Cancel, else every chosen full path, in dialog order.
+    // filter uses the "desc|pattern|desc|pattern" form.
+    virtual std::optional<QStringList> Open_Files(QWidget* parent, const QString& filter) = 0;
+    // Save dialog without overwrite prompt or default extension; none on Cancel.
+    virtual std::optional<QString> Save_File(QWidget* parent, const QString& filter) = 0;
+    // The error box for an exception that escaped a command, captioned with the application title.
+    virtual void Error_Box(const QString& text) = 0;
+    // Runs a modal form (QDialog::exec for the real program); returns the dialog's result.
+    virtual int Exec(QDialog& dialog) = 0;
+};
+
+Dialog_Service& Dialogs();
+// Installs a service (tests); returns the one it replaces. Null restores the Qt implementation.
+std::unique_ptr<Dialog_Service> Install_Dialogs(std::unique_ptr<Dialog_Service> service);
+
+// "工程文件(*.prj)|*.prj|所有文件(*.*)|*.*" -> "工程文件(*.prj);;所有文件(*.*)"
+QString To_Qt_Filter(const QString& pipe_filter);
+
+// The application title, caption of every message and error box.
+QString App_Title();   // "QM310 数显回弹仪"
+
+// Runs a command handler; an exception that escapes it is shown in the error box and the program
+// goes on. Every action and control handler is connected through this.
+void Run_Guarded(const std::function<void()>& handler);
+template <typename F>
+auto Guarded(F handler)
+{
+    return [handler](auto&&...) { Run_Guarded(handler); };
+}
+
+// The debug output channel (the grid's conversion trace). Tests can capture it.
+void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+using Trace_Sink = std::function<void(const QString& line)>;
+Trace_Sink Install_Trace_Sink(Trace_Sink sink);   // empty sink restores qDebug output

@@ -1,0 +1,14 @@
+#pragma once
+// Display texts of strengths shared by the grid, the component panel and the batch display.
+
+#include <string>
+
+inline constexpr double Strength_Lower_Limit = 60.1;
+inline constexpr double Strength_Upper_Limit = 90.0;
+
+// "<60.1" below 60.1 (also for NaN), ">90.0" above 90, else "%.1f" (after Add_Round_Offset when
+// with_offset). The limits are tested on the value without the offset.
+std::string Format_Strength(float value, bool with_offset);
+
+// "%.*f" of a value after Add_Round_Offset, e.g. Format_Rounded(x, 1) for the panel's mean.
+std::string Format_Rounded(float value, int decimals);

@@ -1,0 +1,202 @@
+#pragma once
+// The main window: command set, component list and panel, areas grid, batch controls. It owns
+// the one project for the whole run. The handlers are spread over files by region:
+//   main_form.cpp            construction, layout, actions, menus, dialog commands, FormShow
+//   project_info.cpp         Show_Project, Store_Project_Info
+//   component_panel.cpp      Component_List and Component_Panel handlers, Clear_Component_Panel
+//   areas_grid.cpp           Areas_Grid: Show_Component_Areas, cell entry, drawing
+//   project_commands.cpp     new, open, save, import, closing, component and area commands
+//   evaluation_commands.cpp  Caculate_ActExecute, Group_Caculate_BtnClick
+//   print_commands.cpp       report field binding, template loading, print and preview commands
+
+#include <QMainWindow>
+#include <QString>
+
+#include "model/rebound_project.h"
+#include "report/report_fields.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollArea;
+class QSplitter;
+class QTableWidget;
+class QTableWidgetItem;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class Optional_Date_Edit;
+class Report_Engine;
+class Report_Field;
+class TAbout_Form;
+class TPermission_Setting_Form;
+class TProject_Info_Form;
+class TReport_Print_Preview;
+class TReport_Setting_Form;
+
+// The secondary forms, created once at start-up after the main window and attached to it.
+struct Application_Forms {
+    TAbout_Form* About_Form = nullptr;
+    TReport_Print_Preview* Report_Print_Preview = nullptr;
+    TProject_Info_Form* Project_Info_Form = nullptr;
+    TPermission_Setting_Form* Permission_Setting_Form = nullptr;
+    TReport_Setting_Form* Report_Setting_Form = nullptr;
+};
+
+class TMain_Form : public QMainWindow {
+    Q_OBJECT
+public:
+    using tagGrid_Report_Field = Report_Field_Handles;
+
+    explicit TMain_Form(QWidget* parent = nullptr);
+    ~TMain_Form() override;
+
+    void Attach_Forms(const Application_Forms& forms);
+    const Application_Forms& Forms() const { return Forms_; }
+
+    Rebound_Project& Project() { return Project_; }
+    const Rebound_Project& Project() const { return Project_; }
+
+    // The current component: the component at the current item's row, or null.
+    R_Component* Current_Component() const;
+    int Current_Component_Position() const;   // -1 without a current item
+
+    // --- Part of the window that other regions and the tests reach ---------------------------
+    // Commands
+    QAction* New_Project_Act = nullptr;
+    QAction* Open_Act = nullptr;
+    QAction* Import_Data_From_Dev_Act = nullptr;
+    QAction* Save_Act = nullptr;
+    QAction* Saveas_Act = nullptr;
+    QAction* Print_Act = nullptr;
+    QAction* Print_Preview_Act = nullptr;
+    QAction* Report_Setting_Act = nullptr;
+    QAction* Exit_Act = nullptr;
+    QAction* Create_Component_Act = nullptr;
+    QAction* Remove_Component_Act = nullptr;
+    QAction* Create_Area_Act = nullptr;
+    QAction* Remove_Area_Act = nullptr;
+    QAction* Permission_Act = nullptr;
+    QAction* Project_Info_Act = nullptr;
+    QAction* Caculate_Act = nullptr;
+    QAction* About_Act = nullptr;
+    QMenu* Component_View_Menu = nullptr;
+    QMenu* Area_View_Menu = nullptr;
+    QToolBar* Main_Tool_Bar = nullptr;
+
+    // Regions
+    QScrollArea* Component_Panel_Strip = nullptr;
+    QWidget* Component_Panel = nullptr;
+    QTreeWidget* Component_List = nullptr;
+    QTableWidget* Areas_Grid = nullptr;
+
+    // Component panel controls
+    QLineEdit* Component_Name = nullptr;
+    QComboBox* Strength_Grade_Cb = nullptr;
+    QLineEdit* Areas_Number = nullptr;
+    Optional_Date_Edit* Component_Date = nullptr;
+    Optional_Date_Edit* Produced_Date = nullptr;
+    QLineEdit* Strength_Avg = nullptr;
+    QLineEdit* Strength_Min = nullptr;
+    QLineEdit* Strength_Sd = nullptr;
+    QLineEdit* Strength_E = nullptr;
+    QLineEdit* Examine_Basis = nullptr;
+    QLineEdit* Device_Type = nullptr;
+    QLineEdit* Device_num = nullptr;
+    QLineEdit* Tester = nullptr;
+    QLineEdit* Certificate_Serial = nullptr;
+    QLineEdit* Bak_Info = nullptr;
+
+    // Batch controls in the status bar
+    QCheckBox* Group_Caculate_Btn = nullptr;
+    QLabel* Bat_Hint_Lbl = nullptr;
+    QComboBox* Group_Strength_Grade_Cb = nullptr;
+    QLineEdit* Group_Strength_Avg = nullptr;
+    QLineEdit* Group_Strength_Sd = nullptr;
+    QLineEdit* Group_Strength_Min = nullptr;
+    QLineEdit* Group_Strength_E = nullptr;
+
+    // Members of the window's own
+    const QString Project_Filter;     // "工程文件(*.prj)|*.prj|所有文件(*.*)|*.*"
+    const QString Component_Filter;   // "构件文件(*.Q31)|*.Q31|所有文件(*.*)|*.*"
+    tagGrid_Report_Field Grid_Report_Field;
+    QTreeWidgetItem* Current_Component_Item = nullptr;
+    bool Closing = false;
+
+    // --- Handlers and operations ----------------------------------------------------------
+    // main_form.cpp
+    void Project_Info_ActExecute(QObject* Sender);
+    void Report_Setting_ActExecute(QObject* Sender);
+    void Permission_ActExecute(QObject* Sender);
+    void About_ActExecute(QObject* Sender);
+    void Exit_ActExecute(QObject* Sender);
+    void FormShow();
+
+    // project_info.cpp
+    void Show_Project();
+    void Store_Project_Info();
+
+    // component_panel.cpp
+    void Component_ListSelectItem();
+    void Component_ListChange(QTreeWidgetItem* Item);
+    void Component_NameChange();
+    void Strength_Grade_CbChange();
+    void Component_DateChange();
+    void Produced_DateChange();
+    void Examine_BasisChange();
+    void Device_TypeChange();
+    void Device_numChange();
+    void TesterChange();
+    void Certificate_SerialChange();
+    void Bak_InfoChange();
+    void Clear_Component_Panel();
+    void Update_Bat_Hint();
+
+    // areas_grid.cpp (ACol and ARow count the title column and row as 0, as on screen)
+    void Show_Component_Areas(const R_Component* component);
+    void Areas_GridSelectCell(int ACol, int ARow, bool& CanSelect);
+    void Areas_GridSetEditText(int ACol, int ARow, const QString& Value);
+
+    // project_commands.cpp
+    void New_Project_ActExecute(QObject* Sender);
+    void Open_ActExecute(QObject* Sender);
+    void Save_ActExecute(QObject* Sender);
+    void Import_Data_From_Dev_ActExecute(QObject* Sender);
+    void FormClose();
+    void Create_Component_ActExecute(QObject* Sender);
+    void Remove_Component_ActExecute(QObject* Sender);
+    void Create_Area_ActExecute(QObject* Sender);
+    void Remove_Area_ActExecute(QObject* Sender);
+
+    // evaluation_commands.cpp
+    void Caculate_ActExecute(QObject* Sender);
+    void Group_Caculate_BtnClick(QObject* Sender);
+
+    // print_commands.cpp
+    bool Bind_Report_Fields(Report_Engine* report);
+    bool Load_Area_Template();
+    bool Load_Component_Template();
+    void Print_ActExecute(QObject* Sender);
+    void Print_Preview_ActExecute(QObject* Sender);
+    void Fill_Project_Fields();
+    void Fill_Component_Fields(const R_Component* component, int record_number);
+    void Fill_Area_Fields(const R_Component* component, int area_number);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Build_Actions();
+    void Build_Menus_And_Tool_Bar();
+    void Build_Component_Panel();
+    void Build_Component_List();
+    void Build_Areas_Grid();
+    void Build_Status_Bar();
+
+    Rebound_Project Project_;
+    Application_Forms Forms_;
+};

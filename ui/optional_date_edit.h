@@ -1,0 +1,19 @@
+#pragma once
+// A date edit that can hold "no date": the minimum date 1899-12-30 (day number 0) is shown empty.
+// Backspace or Delete on a fully selected text clears the date.
+
+#include <QDateEdit>
+
+class Optional_Date_Edit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit Optional_Date_Edit(QWidget* parent = nullptr);
+
+    long Day_Number() const;             // 0 when empty
+    void Set_Day_Number(long day_number);
+    bool Is_Empty() const;
+    void Clear_Date();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
