@@ -15,3 +15,5 @@ void TMain_Form::Certificate_SerialChange() {}
 void TMain_Form::Bak_InfoChange() {}
 void TMain_Form::Clear_Component_Panel() {}
 void TMain_Form::Update_Bat_Hint() {}
+void TMain_Form::Build_Component_Panel() {}
+void TMain_Form::Build_Component_List() {}
