@@ -3,6 +3,9 @@
 function(corvane_check_core_has_no_qt)
   foreach(folder IN LISTS ARGN)
     file(GLOB_RECURSE sources "${CMAKE_SOURCE_DIR}/${folder}/*.h" "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+    # Header-only Qt adapters (*_qt.h) sit beside the core code they wrap but are compiled only
+    # by Qt targets; no core source may include them.
+    list(FILTER sources EXCLUDE REGEX "_qt\\.h$")
     foreach(source IN LISTS sources)
       file(STRINGS "${source}" qt_includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|Qt)")
       if(qt_includes)
