@@ -1,0 +1,157 @@
+#pragma once
+// Corvane's report engine: loads a JSON report template (docs/template-format.md), produces the
+// detail records through a fetch-record handler, lays them out into pages and paints those pages
+// for the preview, the printer and PDF through one path (Page_Count, Paint_Page).
+//
+// Producing the records: the engine sets end_of_data to true, appends an empty record and calls
+// the handler; the handler sets fields of that record (Set_Field_Text / Set_Field_Integer) and
+// sets end_of_data. While end_of_data is false the record is posted and the engine asks again;
+// the record of the call that reports the end is dropped. Values set in a call belong to that
+// call's record only. The header block of the template shows the values of the first posted
+// record (even when that record's detail row is omitted as empty).
+
+#include <QObject>
+#include <QPageLayout>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QRectF;
+class QPagedPaintDevice;
+
+// A handle to one field name of a report. Handles are owned by the engine and live as long as it
+// does; a later load reuses the handle of a name again. A handle of a name that the loaded
+// template does not reference is inert: setting it does nothing.
+class Report_Field {
+public:
+    const QString& Name() const { return Name_; }
+
+private:
+    friend class Report_Engine;
+    explicit Report_Field(QString name) : Name_(std::move(name)) {}
+    QString Name_;
+    int Slot = -1;   // column in the record table of the loaded template, -1 when not referenced
+};
+
+struct Report_Template;   // the parsed definition (report/engine/report_template.h)
+struct Report_Layout;     // the laid-out pages (report/engine/report_layout.h)
+
+class Report_Engine : public QObject {
+    Q_OBJECT
+public:
+    using Fetch_Record_Handler = std::function<void(bool& end_of_data)>;
+
+    // Whether an output call runs the fetch handler again or uses the records produced last.
+    enum class Records { Fetch, Keep };
+
+    explicit Report_Engine(QObject* parent = nullptr);
+    ~Report_Engine() override;
+
+    // Makes the template file at path the report definition. On failure returns false,
+    // Last_Error() names the file and the fault (line and column for a syntax error), and the
+    // previous definition, its handles and its produced pages stay as they were.
+    bool LoadFromFile(const QString& path);
+    // The same from bytes in memory; source_name stands for the file in messages.
+    bool Load_From_Bytes(const QByteArray& bytes, const QString& source_name);
+    QString Last_Error() const { return Last_Error_; }
+    bool Has_Template() const;
+    QString Template_Path() const { return Template_Path_; }
+
+    // Any field name the loaded template references (header block or detail column); null when
+    // the template has no such field or no template is loaded.
+    Report_Field* FieldByName(const QString& name);
+    // The referenced field names of the loaded template, in template order, without repeats.
+    QStringList Field_Names() const;
+
+    // Set a field of the record being fetched. Ignored for a null or inert handle and outside a
+    // fetch call.
+    void Set_Field_Text(Report_Field* field, const QString& text);
+    void Set_Field_Integer(Report_Field* field, int value);
+
+    void Set_Fetch_Record_Handler(Fetch_Record_Handler handler) { Fetch_Handler = std::move(handler); }
+
+    // Runs the fetch protocol now and lays the records out into pages. Returns the number of
+    // records posted. Without a handler the report has no records; without a template, no pages.
+    int Produce_Records();
+    bool Has_Produced() const { return Produced; }
+    int Record_Count() const;
+    // The value of a field in a posted record ("" when unset or out of range); for tests and tools.
+    QString Record_Value(int record, const QString& field_name) const;
+
+    // The pages of the records produced last. Page_Count is at least 1 once produced with a
+    // template (an empty report is one page with the header and the table header).
+    int Page_Count() const;
+    QPageLayout Page_Layout() const;    // paper, orientation; margins are painted by the engine
+    QSizeF Page_Size_Mm() const;        // the full paper size, oriented
+    // Paints page (0-based) scaled into target, given in the painter's coordinates; the aspect
+    // ratio of the page is kept and the page is centred in target.
+    void Paint_Page(QPainter& painter, int page, const QRectF& target) const;
+    // Paints page onto the whole of a paged device whose page is this report's paper (full page,
+    // no device margins), as set up by Set_Up_Device.
+    void Paint_Page(QPainter& painter, int page) const;
+    // Gives a printer or PDF writer this report's paper size and orientation with zero margins.
+    void Set_Up_Device(QPagedPaintDevice& device) const;
+
+    // Shows the print dialog (through the dialog seam), then prints. Fetch first runs the fetch
+    // protocol. Returns true when printed; false when cancelled, no template is loaded or the
+    // printer fails (Last_Error tells).
+    bool Print(QWidget* parent, Records records = Records::Fetch);
+    // Writes the pages as a PDF file. Returns false with Last_Error naming the file on failure.
+    bool Export_Pdf(const QString& path, Records records = Records::Fetch);
+
+signals:
+    // Progress while producing records: the number posted so far (every 256 records and at the
+    // end). The engine opens no progress window of its own.
+    void Records_Progress(int posted);
+    // The pages have been laid out anew (after Produce_Records).
+    void Pages_Changed();
+
+private:
+    Report_Field* Intern(const QString& name);
+    void Bind_Slots();
+
+    std::vector<std::unique_ptr<Report_Field>> Fields;   // every name ever referenced
+    std::unique_ptr<Report_Template> Template;
+    std::unique_ptr<Report_Layout> Layout;
+    std::vector<std::vector<QString>> Record_Table;      // posted records, one value per slot
+    std::vector<QString> Current_Record;                 // the record being fetched
+    bool In_Fetch = false;
+    bool Produced = false;
+    Fetch_Record_Handler Fetch_Handler;
+    QString Last_Error_;
+    QString Template_Path_;
+};
+
+// The engine's preview control: shows the pages of a Report_Engine with page navigation, zoom and
+// a print button. Start() produces the records and shows the pages; starting again before Stop()
+// keeps the pages of the first run (the fetch handler has already reported its end by then).
+class Report_Preview_Control : public QWidget {
+    Q_OBJECT
+public:
+    explicit Report_Preview_Control(Report_Engine* engine, QWidget* parent = nullptr);
+    ~Report_Preview_Control() override;
+
+    void Start();
+    void Stop();
+    bool Is_Started() const { return Started; }
+
+    int Current_Page() const { return Page; }   // 0-based
+    void Show_Page(int page);
+    // Zoom as a factor of the page's natural size at the screen's resolution; 0 = fit width.
+    void Set_Zoom(double factor);
+    double Zoom() const { return Zoom_Factor; }
+
+private:
+    void Update_Controls();
+    struct Parts;
+    std::unique_ptr<Parts> Ui;
+    Report_Engine* Engine;
+    bool Started = false;
+    int Page = 0;
+    double Zoom_Factor = 0;
+};
