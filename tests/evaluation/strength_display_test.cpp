@@ -1,0 +1,60 @@
+// Display texts of strengths and rounded results.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "evaluation/strength_display.h"
+
+namespace {
+
+struct Strength_Text {
+    float value;
+    bool with_offset;
+    const char* text;
+};
+
+class Strength_Texts : public testing::TestWithParam<Strength_Text> {};
+
+TEST_P(Strength_Texts, Format)
+{
+    EXPECT_EQ(Format_Strength(GetParam().value, GetParam().with_offset), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, Strength_Texts, testing::Values(
+    Strength_Text{0.0F, false, "<60.1"},
+    Strength_Text{60.1F, false, "<60.1"},            // held as 60.0999985
+    Strength_Text{60.1F, true, "<60.1"},             // the offset does not move the limit test
+    Strength_Text{std::nextafter(60.1F, 100.0F), false, "60.1"},
+    Strength_Text{60.35F, false, "60.3"},            // the grid adds no offset
+    Strength_Text{60.35F, true, "60.4"},
+    Strength_Text{62.35F, true, "62.4"},
+    Strength_Text{90.0F, false, "90.0"},
+    Strength_Text{std::nextafter(90.0F, 100.0F), true, ">90.0"},
+    Strength_Text{95.3F, false, ">90.0"},
+    Strength_Text{std::numeric_limits<float>::quiet_NaN(), false, "<60.1"},
+    Strength_Text{std::numeric_limits<float>::infinity(), true, ">90.0"}));
+
+struct Rounded_Text {
+    float value;
+    int decimals;
+    const char* text;
+};
+
+class Rounded_Texts : public testing::TestWithParam<Rounded_Text> {};
+
+TEST_P(Rounded_Texts, Format)
+{
+    EXPECT_EQ(Format_Rounded(GetParam().value, GetParam().decimals), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, Rounded_Texts, testing::Values(
+    Rounded_Text{62.35F, 1, "62.4"},
+    Rounded_Text{62.35F, 2, "62.35"},
+    Rounded_Text{0.125F, 2, "0.13"},
+    Rounded_Text{-0.125F, 2, "-0.13"},
+    Rounded_Text{0.0F, 1, "0.0"}));
+
+} // namespace
