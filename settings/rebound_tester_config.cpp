@@ -1,0 +1,215 @@
+// The settings object and its file Setting/Config.ini (GBK text, section "系统设置").
+
+#include "settings/rebound_tester_config.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+#include "settings/ini_text.h"
+
+// GBK bytes of the fixed names; the source files are UTF-8, the settings file is GBK.
+const char* const Settings_Section = "\xCF\xB5\xCD\xB3\xC9\xE8\xD6\xC3";   // 系统设置
+
+namespace {
+
+const char Area_Key[] = "\xB2\xE2\xC7\xF8\xB4\xF2\xD3\xA1\xC4\xA3\xB0\xE6";        // 测区打印模版
+const char Component_Key[] = "\xB9\xB9\xBC\xFE\xB4\xF2\xD3\xA1\xC4\xA3\xB0\xE5";   // 构件打印模板
+const char Print_Choice_Key[] = "\xC4\xAC\xC8\xCF\xC4\xA3\xB0\xE5";                 // 默认模板
+const char Header_Key[] = "\xD2\xB3\xC3\xBC";                                       // 页眉
+const char Footer_Key[] = "\xD2\xB3\xBD\xC5";                                       // 页脚
+const char Default_Template[] = "\xC4\xAC\xC8\xCF\xC4\xA3\xB0\xE6";                 // 默认模版
+
+// A whole signed 32-bit integer, decimal or hexadecimal after 0x/0X (a hexadecimal value is the
+// 32-bit pattern, so 0xFFFFFFFF is -1); anything else, also a value out of range, reads as 0.
+std::int32_t Parse_Integer(const std::string& text)
+{
+    std::size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        negative = text[pos++] == '-';
+    const bool hex = text.size() > pos + 1 && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X');
+    if (hex)
+        pos += 2;
+    const std::string digits = text.substr(pos);
+    if (digits.empty())
+        return 0;
+    const unsigned long long largest = hex ? 0xFFFFFFFFULL : (negative ? 0x80000000ULL : 0x7FFFFFFFULL);
+    unsigned long long value = 0;
+    for (char c : digits) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return 0;
+        value = value * (hex ? 16U : 10U) + static_cast<unsigned>(digit);
+        if (value > largest)
+            return 0;
+    }
+    if (hex) {
+        const auto pattern = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+        return negative ? static_cast<std::int32_t>(0U - static_cast<std::uint32_t>(pattern)) : pattern;
+    }
+    return static_cast<std::int32_t>(negative ? -static_cast<long long>(value) : static_cast<long long>(value));
+}
+
+std::optional<std::string> Read_File(const std::filesystem::path& file)
+{
+    // Only a plain file: a folder opens on some systems and then reads as empty, and a pipe
+    // could block the start-up.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return bytes.str();
+}
+
+// Writes beside the target and renames over it, so a failed write never leaves a cut-off file.
+bool Write_File_Safely(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Rebound_Tester_Config::Rebound_Tester_Config()
+    : Area_Template_Key(Area_Key),
+      Area_Template(Default_Template),
+      Component_Template_Key(Component_Key),
+      Component_Template(Default_Template),
+      Default_Print_Template_Key(Print_Choice_Key),
+      Default_Print_Template(0),
+      Page_Header_Key(Header_Key),
+      Page_Footer_Key(Footer_Key)
+{
+    Reset_Defaults();
+}
+
+Rebound_Tester_Config::~Rebound_Tester_Config() = default;
+
+void Rebound_Tester_Config::Set_App_Dir(const std::filesystem::path& dir)
+{
+    App_Dir = dir;
+    Setting_Dir = App_Dir / "Setting";
+    Config_File = Setting_Dir / "Config.ini";
+    std::error_code ignored;
+    std::filesystem::create_directory(Setting_Dir, ignored);
+}
+
+void Rebound_Tester_Config::Reset_Defaults()
+{
+    Area_Template = Default_Template;
+    Component_Template = Default_Template;
+    Default_Print_Template = 0;
+}
+
+bool Rebound_Tester_Config::Config_Exists()
+{
+    std::error_code error;
+    if (Setting_Dir.empty() || !std::filesystem::is_directory(Setting_Dir, error)) {
+        if (!Setting_Dir.empty())
+            std::filesystem::create_directory(Setting_Dir, error);
+        return false;
+    }
+    return std::filesystem::exists(Config_File, error);
+}
+
+bool Rebound_Tester_Config::Load()
+{
+    try {
+        if (!Config_Exists()) {
+            Reset_Defaults();
+            Save();
+            return false;
+        }
+        const std::optional<std::string> bytes = Read_File(Config_File);
+        if (!bytes)
+            return false;
+        const Ini_Text ini(*bytes);
+        if (auto value = ini.Value(Settings_Section, Area_Template_Key))
+            Area_Template = *value;
+        if (auto value = ini.Value(Settings_Section, Component_Template_Key))
+            Component_Template = *value;
+        if (auto value = ini.Value(Settings_Section, Default_Print_Template_Key))
+            Default_Print_Template = Parse_Integer(*value);
+        if (auto value = ini.Value(Settings_Section, Page_Header_Key))
+            Page_Header = *value;
+        if (auto value = ini.Value(Settings_Section, Page_Footer_Key))
+            Page_Footer = *value;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Rebound_Tester_Config::Save()
+{
+    try {
+        if (Config_File.empty())
+            return false;
+        // An existing file that cannot be read is left alone rather than replaced.
+        std::error_code error;
+        std::string bytes;
+        if (std::filesystem::exists(Config_File, error)) {
+            std::optional<std::string> existing = Read_File(Config_File);
+            if (!existing)
+                return false;
+            bytes = std::move(*existing);
+        } else if (error) {
+            return false;
+        }
+        Ini_Text ini(bytes);
+        ini.Set_Value(Settings_Section, Area_Template_Key, Area_Template);
+        ini.Set_Value(Settings_Section, Component_Template_Key, Component_Template);
+        ini.Set_Value(Settings_Section, Default_Print_Template_Key, std::to_string(Default_Print_Template));
+        ini.Set_Value(Settings_Section, Page_Header_Key, Page_Header);
+        ini.Set_Value(Settings_Section, Page_Footer_Key, Page_Footer);
+        return Write_File_Safely(Config_File, ini.Bytes());
+    } catch (...) {
+        return false;
+    }
+}
+
+Rebound_Tester_Config& Get_Config()
+{
+    static Rebound_Tester_Config config;
+    return config;
+}
+
+namespace {
+// Builds the one settings object before main() runs, as start-up expects.
+[[maybe_unused]] Rebound_Tester_Config& Built_Before_Main = Get_Config();
+} // namespace
