@@ -1,0 +1,262 @@
+#include "report/engine/report_engine.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "dialogs/dialog_service.h"
+#include "report/engine/report_layout.h"
+#include "report/engine/report_template.h"
+
+Report_Engine::Report_Engine(QObject* parent) : QObject(parent) {}
+
+Report_Engine::~Report_Engine() = default;
+
+bool Report_Engine::LoadFromFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        Last_Error_ = QStringLiteral("报表模版 \"%1\"：文件不存在").arg(path);
+        return false;
+    }
+    if (info.size() > Template_Max_Bytes) {
+        Last_Error_ = QStringLiteral("报表模版 \"%1\"：文件过大（%2 字节，模版最多 %3 字节）")
+                          .arg(path).arg(info.size()).arg(Template_Max_Bytes);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Last_Error_ = QStringLiteral("报表模版 \"%1\"：无法打开（%2）").arg(path, file.errorString());
+        return false;
+    }
+    // Read one byte past the limit so a file that grew after the check is still refused.
+    const QByteArray bytes = file.read(Template_Max_Bytes + 1);
+    if (!Load_From_Bytes(bytes, path))
+        return false;
+    Template_Path_ = path;
+    return true;
+}
+
+bool Report_Engine::Load_From_Bytes(const QByteArray& bytes, const QString& source_name)
+{
+    Template_Result result = Parse_Report_Template(bytes, source_name);
+    if (!result.Definition) {
+        Last_Error_ = result.Error;
+        return false;
+    }
+    // The pages refer to the old definition: drop them before replacing it.
+    Layout.reset();
+    Record_Table.clear();
+    Produced = false;
+    Template = std::make_unique<Report_Template>(std::move(*result.Definition));
+    Template_Path_ = source_name;
+    Last_Error_.clear();
+    Bind_Slots();
+    return true;
+}
+
+bool Report_Engine::Has_Template() const { return Template != nullptr; }
+
+Report_Field* Report_Engine::Intern(const QString& name)
+{
+    for (const auto& field : Fields)
+        if (field->Name_ == name)
+            return field.get();
+    Fields.push_back(std::unique_ptr<Report_Field>(new Report_Field(name)));
+    return Fields.back().get();
+}
+
+void Report_Engine::Bind_Slots()
+{
+    for (const auto& field : Fields)
+        field->Slot = -1;
+    const QStringList names = Template->Field_Names();
+    for (int slot = 0; slot < names.size(); ++slot)
+        Intern(names[slot])->Slot = slot;
+}
+
+Report_Field* Report_Engine::FieldByName(const QString& name)
+{
+    for (const auto& field : Fields)
+        if (field->Slot >= 0 && field->Name_ == name)
+            return field.get();
+    return nullptr;
+}
+
+QStringList Report_Engine::Field_Names() const { return Template ? Template->Field_Names() : QStringList(); }
+
+void Report_Engine::Set_Field_Text(Report_Field* field, const QString& text)
+{
+    if (!field || !In_Fetch || field->Slot < 0 || field->Slot >= int(Current_Record.size()))
+        return;
+    Current_Record[field->Slot] = text;
+}
+
+void Report_Engine::Set_Field_Integer(Report_Field* field, int value)
+{
+    Set_Field_Text(field, QString::number(value));
+}
+
+int Report_Engine::Produce_Records()
+{
+    Layout.reset();
+    Record_Table.clear();
+    Produced = false;
+    const int slot_count = Template ? int(Template->Field_Names().size()) : 0;
+    if (Fetch_Handler) {
+        // A handler that never reports the end would make the report grow without bound; a
+        // million records is far beyond any real report.
+        constexpr int Record_Limit = 1'000'000;
+        struct Fetch_Scope {
+            bool& Flag;
+            explicit Fetch_Scope(bool& flag) : Flag(flag) { Flag = true; }
+            ~Fetch_Scope() { Flag = false; }
+        } scope(In_Fetch);
+        while (int(Record_Table.size()) < Record_Limit) {
+            bool end_of_data = true;
+            Current_Record.assign(slot_count, QString());
+            Fetch_Handler(end_of_data);
+            if (end_of_data)
+                break;
+            Record_Table.push_back(std::move(Current_Record));
+            if (Record_Table.size() % 256 == 0)
+                emit Records_Progress(int(Record_Table.size()));
+        }
+        Current_Record.clear();
+    }
+    emit Records_Progress(int(Record_Table.size()));
+    if (Template)
+        Layout = std::make_unique<Report_Layout>(*Template, Record_Table);
+    Produced = true;
+    emit Pages_Changed();
+    return int(Record_Table.size());
+}
+
+int Report_Engine::Record_Count() const { return int(Record_Table.size()); }
+
+QString Report_Engine::Record_Value(int record, const QString& field_name) const
+{
+    if (!Template || record < 0 || record >= int(Record_Table.size()))
+        return {};
+    const int slot = int(Template->Field_Names().indexOf(field_name));
+    if (slot < 0 || slot >= int(Record_Table[record].size()))
+        return {};
+    return Record_Table[record][slot];
+}
+
+int Report_Engine::Page_Count() const { return Layout ? Layout->Page_Count() : 0; }
+
+QPageLayout Report_Engine::Page_Layout() const
+{
+    if (!Template)
+        return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    return QPageLayout(Template->Paper, Template->Orientation, QMarginsF());
+}
+
+QSizeF Report_Engine::Page_Size_Mm() const
+{
+    return Page_Layout().fullRect(QPageLayout::Millimeter).size();
+}
+
+void Report_Engine::Paint_Page(QPainter& painter, int page, const QRectF& target) const
+{
+    if (!Layout || page < 0 || page >= Layout->Page_Count() || target.isEmpty())
+        return;
+    const double scale = std::min(target.width() / Layout->Page_Width(), target.height() / Layout->Page_Height());
+    painter.save();
+    painter.translate(target.left() + (target.width() - Layout->Page_Width() * scale) / 2,
+                      target.top() + (target.height() - Layout->Page_Height() * scale) / 2);
+    painter.scale(scale, scale);
+    Layout->Paint(painter, page);
+    painter.restore();
+}
+
+void Report_Engine::Paint_Page(QPainter& painter, int page) const
+{
+    QPaintDevice* device = painter.device();
+    if (!device)
+        return;
+    Paint_Page(painter, page, QRectF(0, 0, device->width(), device->height()));
+}
+
+void Report_Engine::Set_Up_Device(QPagedPaintDevice& device) const
+{
+    device.setPageLayout(Page_Layout());
+}
+
+namespace {
+// Paints every page onto a paged device set up for the report; false when the device fails.
+bool Paint_All(const Report_Engine& engine, QPagedPaintDevice& device, int first, int last)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !device.newPage())
+            return false;
+        engine.Paint_Page(painter, page);
+    }
+    return painter.end();
+}
+}   // namespace
+
+bool Report_Engine::Print(QWidget* parent, Records records)
+{
+    if (!Template) {
+        Last_Error_ = QStringLiteral("没有载入报表模版");
+        return false;
+    }
+    if (records == Records::Fetch || !Produced)
+        Produce_Records();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    Set_Up_Device(printer);
+    printer.setDocName(Template->Title.isEmpty() ? QFileInfo(Template_Path_).fileName() : Template->Title);
+    printer.setFromTo(1, Page_Count());
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("Report_Print_Dialog"));
+    dialog.setMinMax(1, Page_Count());
+    if (Dialogs().Exec(dialog) != QDialog::Accepted)
+        return false;
+    int first = 0, last = Page_Count() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::clamp(printer.fromPage() - 1, 0, last);
+        last = std::clamp(printer.toPage() - 1, first, last);
+    }
+    if (!Paint_All(*this, printer, first, last)) {
+        Last_Error_ = QStringLiteral("打印失败：打印机 \"%1\" 无法输出").arg(printer.printerName());
+        return false;
+    }
+    return true;
+}
+
+bool Report_Engine::Export_Pdf(const QString& path, Records records)
+{
+    if (!Template) {
+        Last_Error_ = QStringLiteral("没有载入报表模版");
+        return false;
+    }
+    if (records == Records::Fetch || !Produced)
+        Produce_Records();
+    {
+        // QPdfWriter reports nothing when it cannot create the file; check first.
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            Last_Error_ = QStringLiteral("无法写入 PDF 文件 \"%1\"（%2）").arg(path, probe.errorString());
+            return false;
+        }
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setCreator(QStringLiteral("Corvane"));
+    writer.setTitle(Template->Title);
+    Set_Up_Device(writer);
+    if (!Paint_All(*this, writer, 0, Page_Count() - 1)) {
+        Last_Error_ = QStringLiteral("无法写入 PDF 文件 \"%1\"").arg(path);
+        return false;
+    }
+    return true;
+}

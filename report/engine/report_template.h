@@ -1,0 +1,74 @@
+#pragma once
+// The parsed form of a report template file (docs/template-format.md) and its reader.
+
+#include <QByteArray>
+#include <QMarginsF>
+#include <QPageSize>
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+enum class Cell_Align { Left, Center, Right };
+
+struct Template_Font {
+    QString Family;
+    double Size_Pt = 10.5;
+    bool Bold = false;
+};
+
+struct Header_Item {
+    QString Label;
+    QString Field;       // empty for a fixed text
+    QString Text;        // the fixed text when Field is empty
+    int Span = 1;        // label/value pairs of the header grid this item takes
+};
+
+struct Table_Column {
+    QString Title;
+    QString Field;
+    double Width_Mm = 20;
+    Cell_Align Align = Cell_Align::Center;
+};
+
+struct Report_Template {
+    QPageSize Paper{QPageSize::A4};
+    QPageLayout::Orientation Orientation = QPageLayout::Portrait;
+    QMarginsF Margins_Mm{20, 15, 15, 15};   // left, top, right, bottom
+
+    QString Font_Family;         // the report's face; every font falls back to it
+    Template_Font Title_Font;
+    Template_Font Header_Font;   // header block
+    Template_Font Body_Font;     // table rows
+    Template_Font Table_Header_Font;
+    Template_Font Footer_Font;
+
+    QString Title;
+    bool Title_Every_Page = false;
+
+    bool Header_Every_Page = false;
+    int Header_Pairs_Per_Line = 2;
+    double Header_Label_Width_Mm = 24;
+    std::vector<Header_Item> Header;
+
+    bool Omit_Empty_Rows = false;
+    std::vector<Table_Column> Columns;
+
+    QString Footer_Pattern;      // "{page}" and "{pages}" are replaced
+    Cell_Align Footer_Align = Cell_Align::Center;
+
+    // Every field name the template references, in order of first reference.
+    QStringList Field_Names() const;
+};
+
+struct Template_Result {
+    std::optional<Report_Template> Definition;
+    QString Error;   // names the source and the fault when Definition is empty
+};
+
+// Reads a template from bytes; source_name stands for the file in error messages.
+Template_Result Parse_Report_Template(const QByteArray& bytes, const QString& source_name);
+
+// Largest template file the reader accepts; real templates are a few kilobytes.
+inline constexpr qint64 Template_Max_Bytes = 1 << 20;
