@@ -1,12 +1,182 @@
-// Placeholder: replaced by the real handlers.
+// Project and component commands: new, open, save, import from instrument files, closing, and the
+// commands that add or remove a component or a test area.
+#include <QLineEdit>
+#include <array>
+#include <fstream>
+#include <system_error>
+
+#include "dialogs/dialog_service.h"
+#include "ui/file_names.h"
 #include "ui/main_form.h"
 
-void TMain_Form::New_Project_ActExecute(QObject* Sender) {}
-void TMain_Form::Open_ActExecute(QObject* Sender) {}
-void TMain_Form::Save_ActExecute(QObject* Sender) {}
-void TMain_Form::Import_Data_From_Dev_ActExecute(QObject* Sender) {}
-void TMain_Form::FormClose() {}
-void TMain_Form::Create_Component_ActExecute(QObject* Sender) {}
-void TMain_Form::Remove_Component_ActExecute(QObject* Sender) {}
-void TMain_Form::Create_Area_ActExecute(QObject* Sender) {}
-void TMain_Form::Remove_Area_ActExecute(QObject* Sender) {}
+namespace {
+
+const QString Question_Caption = QStringLiteral("提示");
+
+// The header texts of a project, kept so that a failed load can put them back.
+using Header_Copy = std::array<S_String, Rebound_Project::Header_Text_Count>;
+
+Header_Copy Copy_Header(const Rebound_Project& project)
+{
+    Header_Copy copy;
+    for (int i = 0; i < Rebound_Project::Header_Text_Count; ++i)
+        copy[i] = project.*Rebound_Project::Header_Texts[i];
+    return copy;
+}
+
+void Restore_Header(Rebound_Project& project, const Header_Copy& copy)
+{
+    for (int i = 0; i < Rebound_Project::Header_Text_Count; ++i)
+        project.*Rebound_Project::Header_Texts[i] = copy[i];
+}
+
+}  // namespace
+
+void TMain_Form::New_Project_ActExecute(QObject*)
+{
+    const Answer answer = Dialogs().Question(QStringLiteral("是否保存当前工程？"), Question_Caption, true);
+    if (answer != Answer::Yes && answer != Answer::No)
+        return;
+    if (answer == Answer::Yes) {
+        // The save runs to its end whatever happens in it; the new project follows in any case.
+        Run_Guarded([this] { Save_ActExecute(nullptr); });
+    }
+    Project_.Clear_Components();   // the header stays
+    Show_Project();
+    Clear_Component_Panel();
+}
+
+void TMain_Form::Open_ActExecute(QObject*)
+{
+    const auto files = Dialogs().Open_Files(this, Project_Filter);
+    if (!files || files->isEmpty())
+        return;
+    const QString file_name = files->front();   // only the first of several is loaded
+
+    // Load appends to the project. A file that fails part way would leave its header texts and a
+    // partly read component in the project without any row showing them, and the next save would
+    // write them out; so a failed load is undone and the project stays as it was.
+    const unsigned count_before = Project_.Component_Count();
+    const Header_Copy header_before = Copy_Header(Project_);
+    if (Project_.Load(To_Path(file_name))) {
+        Show_Project();
+        return;
+    }
+    while (Project_.Component_Count() > count_before)
+        Project_.Remove_Component(static_cast<int>(Project_.Component_Count()) - 1);
+    Restore_Header(Project_, header_before);
+    Dialogs().Message(QStringLiteral("工程文件[%1]导入失败！").arg(Full_File_Name(file_name)));
+}
+
+void TMain_Form::Save_ActExecute(QObject*)
+{
+    if (Project_.Component_Count() == 0) {
+        Dialogs().Message(QStringLiteral("没有要保存的数据！"));
+        return;
+    }
+    const auto chosen = Dialogs().Save_File(this, Project_Filter);
+    if (!chosen || chosen->isEmpty())
+        return;
+    Store_Project_Info();
+
+    const QString file_name = Full_File_Name(With_Project_Extension(*chosen));
+    if (Is_Existing_File(file_name)) {
+        const QString question = QStringLiteral("文件%1已存在，是否覆盖？").arg(file_name);
+        if (Dialogs().Question(question, Question_Caption, false) != Answer::Yes)
+            return;
+    }
+    // Save writes a temporary file and renames it into place, so a failure keeps the old file.
+    if (!Project_.Save(To_Path(file_name)))
+        Dialogs().Message(QStringLiteral("工程文件[%1]导出失败！").arg(file_name));
+}
+
+void TMain_Form::Import_Data_From_Dev_ActExecute(QObject*)
+{
+    const auto files = Dialogs().Open_Files(this, Component_Filter);
+    if (!files)
+        return;
+    for (const QString& file_name : *files) {
+        const QString full_name = Full_File_Name(file_name);
+        std::error_code error;
+        std::ifstream in;
+        // A directory opens as a stream on some platforms but holds no record.
+        if (!std::filesystem::is_directory(To_Path(file_name), error))
+            in.open(To_Path(file_name), std::ios::in | std::ios::binary);
+        if (!in.is_open()) {
+            Dialogs().Message(QStringLiteral("构件文件[%1]打开失败！").arg(full_name));
+            continue;
+        }
+        R_Component* component = Project_.Add_Component();
+        if (component == nullptr) {
+            Dialogs().Message(QStringLiteral("构件新建失败！"));
+            return;   // the stream closes with its scope; views stay as they are
+        }
+        if (!component->Import_Dev_Component(in))
+            Dialogs().Message(QStringLiteral("构件文件[%1]导入失败！").arg(full_name));
+    }
+    Show_Project();
+}
+
+void TMain_Form::FormClose()
+{
+    if (Dialogs().Question(QStringLiteral("退出前是否保存当前工程？"), Question_Caption, false) == Answer::Yes) {
+        // Closing cannot be cancelled: whatever the save does, the window closes afterwards.
+        Run_Guarded([this] { Save_ActExecute(nullptr); });
+    }
+    Closing = true;
+}
+
+void TMain_Form::Create_Component_ActExecute(QObject*)
+{
+    if (Project_.Add_Component() != nullptr)
+        Show_Project();
+}
+
+void TMain_Form::Remove_Component_ActExecute(QObject*)
+{
+    if (Current_Component_Item == nullptr)
+        return;
+    Store_Project_Info();   // what was typed into the project information survives the refresh
+    const int position = Current_Component_Position();
+    if (Project_.Remove_Component(position))
+        Show_Project();
+    else
+        Dialogs().Message(QStringLiteral("构件[%1]删除失败").arg(position + 1));
+}
+
+void TMain_Form::Create_Area_ActExecute(QObject*)
+{
+    if (Current_Component_Item == nullptr)
+        return;
+    Store_Project_Info();
+    R_Component* component = Current_Component();
+    if (component == nullptr)
+        return;
+    if (!component->Add_Area()) {
+        Dialogs().Message(QStringLiteral("测区添加失败！测区不能多于%1个").arg(Max_Areas));
+        return;
+    }
+    Show_Component_Areas(component);
+    // Keep the panel's area count in step with the grid.
+    if (Areas_Number != nullptr)
+        Areas_Number->setText(QString::number(component->Area_Count()));
+}
+
+void TMain_Form::Remove_Area_ActExecute(QObject*)
+{
+    if (Current_Component_Item == nullptr)
+        return;
+    Store_Project_Info();
+    R_Component* component = Current_Component();
+    if (component == nullptr) {
+        Show_Project();
+        return;
+    }
+    const QString refusal = QStringLiteral("测区删除失败！测区不能少于1个");
+    // The first area goes, whatever cell of the grid is selected.
+    if (component->Area_Count() == 1 || !component->Remove_Area(0)) {
+        Dialogs().Message(refusal);
+        return;
+    }
+    Show_Project();
+}

@@ -1,0 +1,43 @@
+#include "ui/file_names.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <system_error>
+
+std::filesystem::path To_Path(const QString& file_name)
+{
+    return std::filesystem::path(file_name.toStdU16String());
+}
+
+QString Full_File_Name(const QString& file_name)
+{
+    if (file_name.isEmpty())
+        return file_name;
+    return QDir::toNativeSeparators(QFileInfo(file_name).absoluteFilePath());
+}
+
+QString File_Extension(const QString& file_name)
+{
+    const qsizetype dot = file_name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {};
+    const qsizetype separator = std::max({file_name.lastIndexOf(QLatin1Char('/')),
+                                          file_name.lastIndexOf(QLatin1Char('\\')),
+                                          file_name.lastIndexOf(QLatin1Char(':'))});
+    return dot > separator ? file_name.mid(dot) : QString();
+}
+
+QString With_Project_Extension(const QString& file_name)
+{
+    static const QString project_extension = QStringLiteral(".prj");
+    if (File_Extension(file_name) == project_extension)
+        return file_name;
+    return file_name + project_extension;
+}
+
+bool Is_Existing_File(const QString& file_name)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(To_Path(file_name), error);
+}

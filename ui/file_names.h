@@ -1,0 +1,23 @@
+#pragma once
+// File-name helpers of the project and import commands: the path type the model opens, the full
+// name shown in messages, the extension rule of the save command and the existence test.
+
+#include <QString>
+#include <filesystem>
+
+// A path for std::filesystem and the file streams, converted from Unicode on every platform.
+std::filesystem::path To_Path(const QString& file_name);
+
+// The absolute name of a file, with the platform's separators, as every message names a file.
+QString Full_File_Name(const QString& file_name);
+
+// The text from the last "." when that "." comes after the last "/", "\" and ":" (the "."
+// included); empty otherwise.
+QString File_Extension(const QString& file_name);
+
+// The save command's name rule: ".prj" is appended unless the extension is exactly ".prj"
+// (case-sensitive, so "a.PRJ" becomes "a.PRJ.prj").
+QString With_Project_Extension(const QString& file_name);
+
+// True only for an existing file (a directory does not count); never throws.
+bool Is_Existing_File(const QString& file_name);
