@@ -1,0 +1,33 @@
+#pragma once
+// The main window under test: today pinned to 2024-03-07, the application directory in a fresh
+// temporary folder, scripted dialogs installed, and a TMain_Form built on top of them.
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "model/date_text.h"
+#include "settings/rebound_tester_config.h"
+#include "tests/support/scripted_dialogs.h"
+#include "ui/main_form.h"
+
+class Main_Window_Fixture : public ::testing::Test {
+protected:
+    Main_Window_Fixture()
+    {
+        Pin_Today("2024-03-07");
+        Get_Config().Set_App_Dir(std::filesystem::path(App_Dir.path().toStdU16String()));
+        Form = std::make_unique<TMain_Form>();
+    }
+    ~Main_Window_Fixture() override
+    {
+        Form.reset();
+        Pin_Today(std::nullopt);
+    }
+
+    Scripted_Dialogs& Scripted() { return *Dialogs_Scope; }
+
+    QTemporaryDir App_Dir;
+    Scripted_Dialogs_Scope Dialogs_Scope;   // outlives the window
+    std::unique_ptr<TMain_Form> Form;
+};
