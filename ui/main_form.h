@@ -1,7 +1,9 @@
 #pragma once
 // The main window: command set, component list and panel, areas grid, batch controls. It owns
 // the one project for the whole run. The handlers are spread over files by region:
-//   main_form.cpp            construction, layout, actions, menus, dialog commands, FormShow
+//   main_form.cpp            construction, current component, dialog commands, FormShow
+//   main_form_actions.cpp    the command set, menus, toolbar, pop-up menus
+//   main_form_layout.cpp     splitters, panel strip, status bar with the batch controls
 //   project_info.cpp         Show_Project, Store_Project_Info
 //   component_panel.cpp      Component_List and Component_Panel handlers, Clear_Component_Panel
 //   areas_grid.cpp           Areas_Grid: Show_Component_Areas, cell entry, drawing
@@ -91,6 +93,8 @@ public:
     QScrollArea* Component_Panel_Strip = nullptr;
     QWidget* Component_Panel = nullptr;
     QTreeWidget* Component_List = nullptr;
+    // Titles are the horizontal header, area numbers the vertical header: screen cell (ACol, ARow)
+    // is table cell (ARow - 1, ACol - 1); see ui/areas_grid_view.h for access by screen cell.
     QTableWidget* Areas_Grid = nullptr;
 
     // Component panel controls
@@ -138,6 +142,10 @@ public:
     // project_info.cpp
     void Show_Project();
     void Store_Project_Info();
+    // A Component_List row for the component at position (0-based): caption position + 1, then
+    // Component_Name and Component_Date, check box from Checked. Built outside the list, so
+    // adding it emits no change notification.
+    static QTreeWidgetItem* Make_Component_Row(int position, const R_Component& component);
 
     // component_panel.cpp
     void Component_ListSelectItem();
