@@ -1,0 +1,179 @@
+// The Qt implementation of the dialog seam, the error guard of every handler and the trace channel.
+#include "dialogs/dialog_service.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtDebug>
+#include <cstdarg>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+QWidget* Box_Parent()
+{
+    return QApplication::activeWindow();
+}
+
+class Qt_Dialogs final : public Dialog_Service {
+public:
+    void Message(const QString& text) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, App_Title(), text, QMessageBox::Ok, Box_Parent());
+        box.exec();
+    }
+
+    Answer Question(const QString& text, const QString& caption, bool with_cancel) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, Box_Parent());
+        QAbstractButton* yes = box.addButton(QMessageBox::Yes);
+        QAbstractButton* no = box.addButton(QMessageBox::No);
+        QAbstractButton* cancel = with_cancel ? box.addButton(QMessageBox::Cancel) : nullptr;
+        box.setDefaultButton(static_cast<QPushButton*>(yes));
+        // Closing the box (Escape or its close button) answers Cancel; a Yes/No box has no Cancel,
+        // there closing answers No.
+        box.setEscapeButton(cancel ? cancel : no);
+        box.exec();
+        QAbstractButton* clicked = box.clickedButton();
+        if (clicked == yes)
+            return Answer::Yes;
+        if (clicked == no)
+            return Answer::No;
+        return with_cancel ? Answer::Cancel : Answer::No;
+    }
+
+    std::optional<QStringList> Open_Files(QWidget* parent, const QString& filter) override
+    {
+        QFileDialog dialog(parent ? parent : Box_Parent());
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setNameFilter(To_Qt_Filter(filter));
+        if (!Last_Open.isEmpty())
+            dialog.selectFile(Last_Open);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty())
+            return std::nullopt;
+        Last_Open = files.first();
+        return files;
+    }
+
+    std::optional<QString> Save_File(QWidget* parent, const QString& filter) override
+    {
+        QFileDialog dialog(parent ? parent : Box_Parent());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setNameFilter(To_Qt_Filter(filter));
+        if (!Last_Save.isEmpty())
+            dialog.selectFile(Last_Save);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty() || files.first().isEmpty())
+            return std::nullopt;
+        Last_Save = files.first();
+        return Last_Save;
+    }
+
+    void Error_Box(const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Critical, App_Title(), text, QMessageBox::Ok, Box_Parent());
+        box.exec();
+    }
+
+    int Exec(QDialog& dialog) override
+    {
+        return dialog.exec();
+    }
+
+private:
+    // Each file dialog offers the file chosen last time again, as the toolkit's dialogs did.
+    QString Last_Open;
+    QString Last_Save;
+};
+
+std::unique_ptr<Dialog_Service>& Installed()
+{
+    static std::unique_ptr<Dialog_Service> service = std::make_unique<Qt_Dialogs>();
+    return service;
+}
+
+Trace_Sink& Installed_Sink()
+{
+    static Trace_Sink sink;
+    return sink;
+}
+
+}  // namespace
+
+Dialog_Service& Dialogs()
+{
+    return *Installed();
+}
+
+std::unique_ptr<Dialog_Service> Install_Dialogs(std::unique_ptr<Dialog_Service> service)
+{
+    if (!service)
+        service = std::make_unique<Qt_Dialogs>();
+    std::swap(service, Installed());
+    return service;
+}
+
+QString To_Qt_Filter(const QString& pipe_filter)
+{
+    const QStringList parts = pipe_filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        const QString pattern = i + 1 < parts.size() ? parts[i + 1].trimmed() : QString();
+        if (description.isEmpty() && pattern.isEmpty())
+            continue;
+        // Qt reads the patterns from the parentheses of a description; add them when missing.
+        if (pattern.isEmpty() || description.contains(QLatin1Char('(')))
+            filters << description;
+        else
+            filters << QStringLiteral("%1 (%2)").arg(description, QString(pattern).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString App_Title()
+{
+    return QStringLiteral("QM310 数显回弹仪");
+}
+
+void Run_Guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        Dialogs().Error_Box(QString::fromUtf8(error.what()));
+    } catch (...) {
+        Dialogs().Error_Box(QString());
+    }
+}
+
+void Trace(const char* format, ...)
+{
+    char buffer[2048];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    const QString line = QString::fromUtf8(buffer);
+    if (Installed_Sink())
+        Installed_Sink()(line);
+    else
+        qDebug().noquote() << line;
+}
+
+Trace_Sink Install_Trace_Sink(Trace_Sink sink)
+{
+    std::swap(sink, Installed_Sink());
+    return sink;
+}
