@@ -1,0 +1,145 @@
+// The main window shell: construction, layout, the command set with its menus, toolbar and
+// pop-ups, the status bar with the batch controls, the dialog commands, showing and closing.
+#include "ui/main_form.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "codec/gbk_qt.h"
+#include "dialogs/dialog_service.h"
+#include "model/strength_grade.h"
+#include "report/report_setting_form.h"
+#include "settings/rebound_tester_config.h"
+#include "ui/about_form.h"
+#include "ui/command_icons.h"
+#include "ui/main_form_layout.h"
+#include "ui/permission_setting_form.h"
+#include "ui/project_info_form.h"
+
+TMain_Form::TMain_Form(QWidget* parent)
+    : QMainWindow(parent),
+      Project_Filter(QStringLiteral("工程文件(*.prj)|*.prj|所有文件(*.*)|*.*")),
+      Component_Filter(QStringLiteral("构件文件(*.Q31)|*.Q31|所有文件(*.*)|*.*"))
+{
+    // 1. The window and its controls.
+    setObjectName(QStringLiteral("Main_Form"));
+    setWindowTitle(QStringLiteral("QM310 数显回弹仪 V1.1b"));
+    Build_Actions();
+    Build_Menus_And_Tool_Bar();
+    Build_Component_Panel();
+    Build_Component_List();
+    Build_Areas_Grid();
+    Build_Status_Bar();
+    Build_Central_Layout(*this);
+
+    // 2. The project is a member, already created; the filters are set in the initialiser list.
+    Grid_Report_Field = tagGrid_Report_Field{};
+    Current_Component_Item = nullptr;
+    Closing = false;
+
+    // 3. The panel sits at the top left of its scrolling strip (Build_Central_Layout).
+    // 4. The regions prepared themselves in their Build_ functions (the grid's title row).
+
+    // 5. The settings file; a missing file is written with the defaults, the result is not used.
+    Get_Config().Load();
+}
+
+TMain_Form::~TMain_Form()
+{
+    // The project is released before the controls (it is a member, the controls are children).
+    // No control may reach back into the half-destroyed window while its rows are torn down.
+    Closing = true;
+    Current_Component_Item = nullptr;
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+    Grid_Report_Field = tagGrid_Report_Field{};
+}
+
+void TMain_Form::Attach_Forms(const Application_Forms& forms)
+{
+    Forms_ = forms;
+}
+
+int TMain_Form::Current_Component_Position() const
+{
+    if (!Current_Component_Item || !Component_List)
+        return -1;
+    return Component_List->indexOfTopLevelItem(Current_Component_Item);
+}
+
+R_Component* TMain_Form::Current_Component() const
+{
+    const int position = Current_Component_Position();
+    return position < 0 ? nullptr : Project_.Get_Component(position);
+}
+
+// --- Dialog commands --------------------------------------------------------------------------
+
+void TMain_Form::Project_Info_ActExecute(QObject*)
+{
+    if (Forms_.Project_Info_Form)
+        Dialogs().Exec(*Forms_.Project_Info_Form);
+}
+
+void TMain_Form::Report_Setting_ActExecute(QObject*)
+{
+    if (Forms_.Report_Setting_Form)
+        Dialogs().Exec(*Forms_.Report_Setting_Form);
+}
+
+void TMain_Form::Permission_ActExecute(QObject*)
+{
+    if (Forms_.Permission_Setting_Form)
+        Dialogs().Exec(*Forms_.Permission_Setting_Form);
+}
+
+void TMain_Form::About_ActExecute(QObject*)
+{
+    if (Forms_.About_Form)
+        Dialogs().Exec(*Forms_.About_Form);
+}
+
+void TMain_Form::Exit_ActExecute(QObject*)
+{
+    close();
+}
+
+void TMain_Form::FormShow()
+{
+    if (Forms_.Report_Setting_Form)
+        Forms_.Report_Setting_Form->Prepare_Report_Settings();
+}
+
+void TMain_Form::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Only the window becoming visible counts, not a restore from the taskbar.
+    if (!event->spontaneous())
+        Run_Guarded([this] { FormShow(); });
+}
+
+void TMain_Form::closeEvent(QCloseEvent* event)
+{
+    // Closing cannot be cancelled: the save question and the Closing flag belong to FormClose.
+    Run_Guarded([this] { FormClose(); });
+    event->accept();
+}
