@@ -3,6 +3,7 @@
 
 #include <array>
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     // every field was written and flushed, so a failed save leaves the earlier file untouched.
     bool Load(const std::filesystem::path& file_name);
     bool Save(const std::filesystem::path& file_name) const;
+    // The same on an open binary stream (Load of a file reads it whole, then parses it here).
+    bool Load(std::istream& in);
+    bool Save(std::ostream& out) const;
 
 private:
     std::vector<std::unique_ptr<R_Component>> Components;

@@ -1,0 +1,179 @@
+// The project file: 21 header texts, the component count, then the component records.
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <random>
+#include <streambuf>
+#include <string>
+#include <system_error>
+
+#include "le_bytes.h"
+#include "rebound_project.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reads a whole file held in memory. It reports exactly how much is left, so a text length
+// larger than the rest of the file is refused before anything is allocated for it.
+class Memory_Buffer : public std::streambuf {
+public:
+    explicit Memory_Buffer(std::string& bytes)
+    {
+        char* begin = bytes.data();
+        setg(begin, begin, begin + bytes.size());
+    }
+
+protected:
+    std::streamsize showmanyc() override { return -1; }   // only reached at the end
+};
+
+bool Read_Whole_File(const fs::path& file_name, std::string& bytes)
+{
+    std::ifstream in(file_name, std::ios::binary);
+    if (!in.is_open())
+        return false;
+    std::error_code error;
+    if (fs::is_regular_file(file_name, error)) {
+        const auto size = fs::file_size(file_name, error);
+        if (!error)
+            bytes.reserve(static_cast<std::size_t>(size));
+    }
+    // Read in chunks up to the end: the size above is only a hint (the file may change, or be
+    // something other than a regular file).
+    constexpr std::size_t Chunk = 1 << 20;
+    for (;;) {
+        const std::size_t done = bytes.size();
+        bytes.resize(done + Chunk);
+        in.read(bytes.data() + done, Chunk);
+        const auto got = static_cast<std::size_t>(in.gcount());
+        bytes.resize(done + got);
+        if (got < Chunk)
+            break;
+    }
+    return true;
+}
+
+// A name beside the target that no file has yet: the save is written there first.
+fs::path Temporary_Name(const fs::path& target)
+{
+    static std::minstd_rand generator(static_cast<unsigned>(std::random_device{}()));
+    std::error_code error;
+    for (;;) {
+        const std::string name = "." + target.filename().string() + "." + std::to_string(generator()) + ".tmp";
+        fs::path candidate = target.parent_path() / name;
+        if (!fs::exists(fs::symlink_status(candidate, error)))
+            return candidate;
+    }
+}
+
+}  // namespace
+
+bool Rebound_Project::Save(std::ostream& out) const
+{
+    try {
+        for (auto text : Header_Texts)
+            if (!(this->*text).Write(out))
+                return false;
+        if (Components.size() > UINT32_MAX)
+            return false;
+        unsigned char count[4];
+        le::Put_U32(count, static_cast<std::uint32_t>(Components.size()));
+        out.write(reinterpret_cast<const char*>(count), 4);
+        if (!out)
+            return false;
+        for (const auto& component : Components)
+            if (!component->Write(out))
+                return false;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Rebound_Project::Save(const fs::path& file_name) const
+{
+    fs::path temporary;
+    std::error_code error;
+    try {
+        if (file_name.filename().empty())
+            return false;
+        temporary = Temporary_Name(file_name);
+        bool written = false;
+        {
+            // A large buffer keeps the number of write calls low for big projects.
+            std::string buffer(1 << 20, '\0');
+            std::ofstream out;
+            out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            out.open(temporary, std::ios::binary | std::ios::trunc);
+            if (!out.is_open())
+                return false;
+            written = Save(out);
+            out.flush();
+            written = written && out.good();
+            out.close();
+            written = written && !out.fail();
+        }
+        if (!written) {
+            fs::remove(temporary, error);
+            return false;
+        }
+        // A file being replaced keeps its permissions.
+        const fs::file_status old_status = fs::status(file_name, error);
+        if (!error && fs::is_regular_file(old_status))
+            fs::permissions(temporary, old_status.permissions(), error);
+        fs::rename(temporary, file_name, error);
+        if (error) {
+            fs::remove(temporary, error);
+            return false;
+        }
+        return true;
+    } catch (...) {
+        if (!temporary.empty())
+            fs::remove(temporary, error);
+        return false;
+    }
+}
+
+bool Rebound_Project::Load(std::istream& in)
+{
+    try {
+        for (auto text : Header_Texts)
+            if (!(this->*text).Read(in))
+                return false;
+        unsigned char count_bytes[4];
+        in.read(reinterpret_cast<char*>(count_bytes), 4);
+        if (in.gcount() != 4)
+            return false;
+        const std::uint32_t count = le::Get_U32(count_bytes);
+        // The count is not trusted: the loop ends at the first record that cannot be read, so a
+        // hostile count costs no more components than the file has bytes for.
+        bool ok = true;
+        for (std::uint32_t i = 0; i < count && ok; ++i) {
+            R_Component* component = Add_Component();
+            if (!component)
+                return false;
+            ok = component->Read(in);
+        }
+        return ok;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Rebound_Project::Load(const fs::path& file_name)
+{
+    try {
+        std::string bytes;
+        if (!Read_Whole_File(file_name, bytes))
+            return false;
+        Memory_Buffer buffer(bytes);
+        std::istream in(&buffer);
+        return Load(in);
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,0 +1,154 @@
+#include "r_component.h"
+
+#include <istream>
+#include <new>
+#include <ostream>
+#include <string>
+
+#include "date_text.h"
+#include "record_codec.h"
+
+namespace {
+
+// "新构件" in GBK.
+constexpr const char* Default_Component_Name = "\xD0\xC2\xB9\xB9\xBC\xFE";
+constexpr const char* Default_Device_Type = "QM310";
+constexpr const char* Default_Examine_Basis = "JGJ/T23-2011";
+
+// The fixed fields between the texts and the areas: four results, grade, area count, flag.
+constexpr std::size_t Fixed_Fields_Size = 4 * 4 + 4 + 4 + 1;
+
+// The nine texts in their file order.
+constexpr S_String R_Component::* Component_Texts[] = {
+    &R_Component::Component_Name, &R_Component::Component_Date, &R_Component::Produced_Date,
+    &R_Component::Bak_Info,       &R_Component::Device_Type,    &R_Component::Device_num,
+    &R_Component::Tester,         &R_Component::Certificate_Serial, &R_Component::Examine_Basis,
+};
+
+}  // namespace
+
+R_Component::R_Component()
+    : Component_Name(Default_Component_Name),
+      Device_Type(Default_Device_Type),
+      Examine_Basis(Default_Examine_Basis),
+      Areas(new R_Area[Max_Areas])
+{
+    const std::string today = Today_Text();
+    Component_Date = today;
+    Produced_Date = today;
+    Add_Area();
+}
+
+R_Component::~R_Component() = default;
+
+bool R_Component::Add_Area()
+{
+    if (Areas_Number >= static_cast<std::uint32_t>(Max_Areas))
+        return false;
+    Areas[Areas_Number].Clear();
+    ++Areas_Number;
+    return true;
+}
+
+bool R_Component::Remove_Area(int index)
+{
+    if (index < 0 || static_cast<std::uint32_t>(index) >= Areas_Number)
+        return false;
+    for (std::uint32_t i = static_cast<std::uint32_t>(index) + 1; i < Areas_Number; ++i)
+        Areas[i - 1] = Areas[i];
+    --Areas_Number;
+    return true;
+}
+
+std::unique_ptr<R_Component> R_Component::Clone() const
+{
+    try {
+        auto copy = std::make_unique<R_Component>();
+        for (auto text : Component_Texts)
+            (*copy).*text = this->*text;
+        copy->Strength_Grade = Strength_Grade;
+        copy->Strength_Avg = Strength_Avg;
+        copy->Strength_Min = Strength_Min;
+        copy->Strength_Sd = Strength_Sd;
+        copy->Strength_E = Strength_E;
+        copy->Areas_Number = Areas_Number;
+        copy->Checked = Checked;
+        for (std::uint32_t i = 0; i < Areas_Number && i < static_cast<std::uint32_t>(Max_Areas); ++i)
+            copy->Areas[i] = Areas[i];
+        return copy;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+bool R_Component::Write(std::ostream& out) const
+{
+    if (Areas_Number > static_cast<std::uint32_t>(Max_Areas))
+        return false;
+    // The whole record goes to the stream in one call; the buffer is kept between calls so a
+    // large project is written without an allocation per component.
+    thread_local std::string record;
+    record.clear();
+    for (auto text : Component_Texts)
+        if (!record_codec::Append_Text(record, this->*text))
+            return false;
+    // The results are stored as mean, standard deviation, estimate, minimum.
+    record_codec::Append_F32(record, Strength_Avg);
+    record_codec::Append_F32(record, Strength_Sd);
+    record_codec::Append_F32(record, Strength_E);
+    record_codec::Append_F32(record, Strength_Min);
+    record_codec::Append_U32(record, Strength_Grade);
+    record_codec::Append_U32(record, Areas_Number);
+    record.push_back(static_cast<char>(Checked));
+    for (std::uint32_t i = 0; i < Areas_Number; ++i)
+        record_codec::Append_Area(record, Areas[i]);
+    out.write(record.data(), static_cast<std::streamsize>(record.size()));
+    return static_cast<bool>(out);
+}
+
+bool R_Component::Read(std::istream& in)
+{
+    for (auto text : Component_Texts)
+        if (!(this->*text).Read(in))
+            return false;
+
+    unsigned char fixed[Fixed_Fields_Size];
+    in.read(reinterpret_cast<char*>(fixed), sizeof fixed);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    // Each field is taken over only when all of its bytes arrived.
+    if (got < 4) return false;
+    Strength_Avg = le::Get_F32(fixed);
+    if (got < 8) return false;
+    Strength_Sd = le::Get_F32(fixed + 4);
+    if (got < 12) return false;
+    Strength_E = le::Get_F32(fixed + 8);
+    if (got < 16) return false;
+    Strength_Min = le::Get_F32(fixed + 12);
+    if (got < 20) return false;
+    Strength_Grade = le::Get_U32(fixed + 16);
+    if (got < 24) return false;
+    const std::uint32_t areas = le::Get_U32(fixed + 20);
+    // A component holds at most Max_Areas areas: such a record is refused before any area is
+    // read, and the component keeps its own area count.
+    if (areas > static_cast<std::uint32_t>(Max_Areas)) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    Areas_Number = areas;
+    if (got < 25) return false;
+    Checked = fixed[24] != 0 ? 1 : 0;
+
+    unsigned char area_bytes[Max_Areas * record_codec::Area_Record_Size];
+    const std::streamsize wanted = static_cast<std::streamsize>(areas * record_codec::Area_Record_Size);
+    if (wanted == 0)
+        return true;
+    in.read(reinterpret_cast<char*>(area_bytes), wanted);
+    std::size_t left = static_cast<std::size_t>(in.gcount());
+    for (std::uint32_t i = 0; i < areas && left > 0; ++i) {
+        const std::size_t offset = i * record_codec::Area_Record_Size;
+        if (!record_codec::Decode_Area(area_bytes + offset, left, Areas[i]))
+            return false;
+        left -= record_codec::Area_Record_Size;
+    }
+    return in.gcount() == wanted;
+}
