@@ -1,5 +1,119 @@
-// Placeholder: replaced by the real window.
 #include "report/report_print_preview.h"
 
-TReport_Print_Preview::TReport_Print_Preview(QWidget* parent) : QDialog(parent) {}
-TReport_Print_Preview::~TReport_Print_Preview() = default;
+#include <QEvent>
+#include <QVBoxLayout>
+
+#include "dialogs/dialog_service.h"
+#include "model/rebound_project.h"
+#include "report/engine/report_engine.h"
+#include "report/report_fields.h"
+
+TReport_Print_Preview::TReport_Print_Preview(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Report_Print_Preview"));
+    setWindowTitle(QStringLiteral("QM310-数显回弹仪 - 打印预览"));
+    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMinMaxButtonsHint);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    Grid_Report = new Report_Engine(this);
+    Grid_Report->setObjectName(QStringLiteral("Grid_Report"));
+    Grid_Report->Set_Fetch_Record_Handler([this](bool& end_of_data) { Grid_ReportFetchRecord(Grid_Report, end_of_data); });
+
+    Gr_Print_Preview = new Report_Preview_Control(Grid_Report, this);
+    Gr_Print_Preview->setObjectName(QStringLiteral("Gr_Print_Preview"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Gr_Print_Preview);
+
+    connect(this, &QDialog::finished, this, Guarded([this] { FormClose(); }));
+}
+
+TReport_Print_Preview::~TReport_Print_Preview()
+{
+    // The engine calls back into this window; no record may be asked for once it is going.
+    Grid_Report->Set_Fetch_Record_Handler({});
+}
+
+void TReport_Print_Preview::Set_Report_Source(const Rebound_Project* project, const Report_Field_Handles* handles)
+{
+    Project = project;
+    Handles = handles;
+}
+
+void TReport_Print_Preview::Set_Report_Mode(int mode)
+{
+    Record_Counter = 0;
+    Report_Mode = mode;
+}
+
+void TReport_Print_Preview::Set_Report_Component(R_Component* component)
+{
+    Record_Counter = 0;
+    Current_Component = component;
+}
+
+bool TReport_Print_Preview::Is_Project_Component(const R_Component* component) const
+{
+    for (unsigned i = 0; i < Project->Component_Count(); ++i)
+        if (Project->Get_Component(static_cast<int>(i)) == component)
+            return true;
+    return false;
+}
+
+void TReport_Print_Preview::Grid_ReportFetchRecord(QObject*, bool& end_of_data)
+{
+    end_of_data = true;
+    if (!Project || !Handles)
+        return;
+    Report_Engine& report = *Grid_Report;
+    if (Report_Mode == 0) {
+        // A component removed since it was chosen is no longer a source of records.
+        if (!Current_Component || !Is_Project_Component(Current_Component))
+            return;
+        const std::int64_t n = Current_Component->Areas_Number;
+        const std::int32_t k = Record_Counter++;
+        if (k < n) {
+            Fill_Area_Fields(*Handles, report, Current_Component, k + 1);
+            if (k == 0)
+                Fill_Component_Fields(*Handles, report, Current_Component, 1);
+            end_of_data = false;
+        }
+        return;
+    }
+    const std::int64_t n = Project->Component_Count();
+    const std::int32_t k = Record_Counter++;
+    if (k < n) {
+        Current_Component = Project->Get_Component(k);
+        Fill_Component_Fields(*Handles, report, Current_Component, k + 1);
+        if (k == 0)
+            Fill_Project_Fields(*Handles, report, *Project);
+        end_of_data = false;
+    }
+}
+
+void TReport_Print_Preview::FormActivate()
+{
+    Gr_Print_Preview->Start();
+}
+
+void TReport_Print_Preview::FormClose()
+{
+    Gr_Print_Preview->Stop();
+    // The next showing opens maximised again, whatever the user made of this one.
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TReport_Print_Preview::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Run_Guarded([this] { FormActivate(); });
+}
+
+void TReport_Print_Preview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Also on showing: a window manager may show the window without activating it. Starting
+    // twice keeps the pages of the first start.
+    Run_Guarded([this] { FormActivate(); });
+}

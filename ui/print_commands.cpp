@@ -1,11 +1,71 @@
-// Placeholder: replaced by the real handlers.
+// The report commands of the main window: thin wrappers over report/report_commands.h and
+// report/report_fields.h, on the window's project, its field handles and the preview window.
+#include "report/engine/report_engine.h"
+#include "report/report_commands.h"
+#include "report/report_fields.h"
+#include "report/report_print_preview.h"
+#include "settings/rebound_tester_config.h"
 #include "ui/main_form.h"
 
-bool TMain_Form::Bind_Report_Fields(Report_Engine* report) { return false; }
-bool TMain_Form::Load_Area_Template() { return false; }
-bool TMain_Form::Load_Component_Template() { return false; }
-void TMain_Form::Print_ActExecute(QObject* Sender) {}
-void TMain_Form::Print_Preview_ActExecute(QObject* Sender) {}
-void TMain_Form::Fill_Project_Fields() {}
-void TMain_Form::Fill_Component_Fields(const R_Component* component, int record_number) {}
-void TMain_Form::Fill_Area_Fields(const R_Component* component, int area_number) {}
+namespace {
+
+Report_Command_Context Context_Of(TMain_Form& form)
+{
+    return {form.Project(), form.Grid_Report_Field, form.Forms().Report_Print_Preview, Get_Config(),
+            [&form] { form.Store_Project_Info(); }, &form};
+}
+
+Report_Engine* Report_Of(const TMain_Form& form)
+{
+    TReport_Print_Preview* preview = form.Forms().Report_Print_Preview;
+    return preview ? preview->Grid_Report : nullptr;
+}
+
+}  // namespace
+
+bool TMain_Form::Bind_Report_Fields(Report_Engine* report)
+{
+    return ::Bind_Report_Fields(Grid_Report_Field, report);
+}
+
+bool TMain_Form::Load_Area_Template()
+{
+    Report_Command_Context context = Context_Of(*this);
+    return Load_Report_Template(context, Template_Kind::Area);
+}
+
+bool TMain_Form::Load_Component_Template()
+{
+    Report_Command_Context context = Context_Of(*this);
+    return Load_Report_Template(context, Template_Kind::Component);
+}
+
+void TMain_Form::Print_ActExecute(QObject*)
+{
+    Report_Command_Context context = Context_Of(*this);
+    Run_Report_Command(context, Report_Output::Print);
+}
+
+void TMain_Form::Print_Preview_ActExecute(QObject*)
+{
+    Report_Command_Context context = Context_Of(*this);
+    Run_Report_Command(context, Report_Output::Preview);
+}
+
+void TMain_Form::Fill_Project_Fields()
+{
+    if (Report_Engine* report = Report_Of(*this))
+        ::Fill_Project_Fields(Grid_Report_Field, *report, Project());
+}
+
+void TMain_Form::Fill_Component_Fields(const R_Component* component, int record_number)
+{
+    if (Report_Engine* report = Report_Of(*this))
+        ::Fill_Component_Fields(Grid_Report_Field, *report, component, record_number);
+}
+
+void TMain_Form::Fill_Area_Fields(const R_Component* component, int area_number)
+{
+    if (Report_Engine* report = Report_Of(*this))
+        ::Fill_Area_Fields(Grid_Report_Field, *report, component, area_number);
+}

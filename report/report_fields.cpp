@@ -1,0 +1,182 @@
+#include "report/report_fields.h"
+
+#include <QString>
+#include <cstdio>
+
+#include "codec/gbk_qt.h"
+#include "model/r_area.h"
+#include "model/r_component.h"
+#include "model/rebound_project.h"
+#include "model/strength_grade.h"
+#include "report/engine/report_engine.h"
+
+namespace {
+
+using G = Report_Field_Group;
+
+std::string Format(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+template <S_String Rebound_Project::*Member>
+std::string Project_Text(const Rebound_Project& project)
+{
+    return project.*Member;
+}
+
+template <S_String R_Component::*Member>
+std::string Component_Text(const R_Component& component)
+{
+    return component.*Member;
+}
+
+constexpr Report_Field_Def Project_Field(std::u16string_view name, std::string (*value)(const Rebound_Project&))
+{
+    return {name, G::Project, value, nullptr, nullptr};
+}
+
+constexpr Report_Field_Def Component_Field(std::u16string_view name, std::string (*value)(const R_Component&))
+{
+    return {name, G::Component, nullptr, value, nullptr};
+}
+
+constexpr Report_Field_Def Area_Field(std::u16string_view name, std::string (*value)(const R_Area&))
+{
+    return {name, G::Area, nullptr, nullptr, value};
+}
+
+constexpr Report_Field_Def Unset_Field(std::u16string_view name)
+{
+    return {name, G::None, nullptr, nullptr, nullptr};
+}
+
+void Set_Text(Report_Engine& report, Report_Field* field, const std::string& gbk)
+{
+    if (field)
+        report.Set_Field_Text(field, From_Gbk(gbk));
+}
+
+void Set_Serial(const Report_Field_Handles& handles, Report_Engine& report, int record_number)
+{
+    for (int i = 0; i < Report_Field_Count; ++i)
+        if (Report_Field_Table[i].Group == G::Serial && handles.Handles[i])
+            report.Set_Field_Integer(handles.Handles[i], record_number);
+}
+
+}  // namespace
+
+const std::array<Report_Field_Def, Report_Field_Count> Report_Field_Table = {{
+    Project_Field(u"工程名称", Project_Text<&Rebound_Project::Project_Name>),
+    Project_Field(u"工程地址", Project_Text<&Rebound_Project::Project_Address>),
+    Project_Field(u"施工单位", Project_Text<&Rebound_Project::Constructor>),
+    Project_Field(u"施工日期", Project_Text<&Rebound_Project::Construction_Date>),
+    Project_Field(u"委托单位", Project_Text<&Rebound_Project::Agent_Unit>),
+    Project_Field(u"委托日期", Project_Text<&Rebound_Project::Agent_Date>),
+    Project_Field(u"设计单位", Project_Text<&Rebound_Project::Design_Unit>),
+    Project_Field(u"报告日期", Project_Text<&Rebound_Project::Report_Date>),
+    Project_Field(u"监理单位", Project_Text<&Rebound_Project::Supervision_Unit>),
+    Project_Field(u"报告编号", Project_Text<&Rebound_Project::Report_Serial>),
+    Project_Field(u"监督单位", Project_Text<&Rebound_Project::Monitor>),
+    Project_Field(u"检测编号", Project_Text<&Rebound_Project::Examine_Serial>),
+    Project_Field(u"混凝土生产单位", Project_Text<&Rebound_Project::Concrete_Producer>),
+    Project_Field(u"检测单位", Project_Text<&Rebound_Project::Examine_Unit>),
+    Project_Field(u"检测单位地址", Project_Text<&Rebound_Project::Examine_Unit_Address>),
+    Project_Field(u"资质证号", Project_Text<&Rebound_Project::Unit_Certification_Serial>),
+    Component_Field(u"测试人员", Component_Text<&R_Component::Tester>),
+    Unset_Field(u"检测环境"),
+    Component_Field(u"上岗证号", Component_Text<&R_Component::Certificate_Serial>),
+    Unset_Field(u"检测原因"),
+    Project_Field(u"邮编", Project_Text<&Rebound_Project::Zip_Code>),
+    Component_Field(u"检测依据", Component_Text<&R_Component::Examine_Basis>),
+    Project_Field(u"电话", Project_Text<&Rebound_Project::Phone_No>),
+    Component_Field(u"仪器型号", Component_Text<&R_Component::Device_Type>),
+    Component_Field(u"仪器编号", Component_Text<&R_Component::Device_num>),
+    Project_Field(u"传真", Project_Text<&Rebound_Project::Fax_No>),
+    {u"序号", G::Serial},
+    Component_Field(u"构件名称", Component_Text<&R_Component::Component_Name>),
+    Component_Field(u"强度等级",
+                    [](const R_Component& c) { return std::string(Strength_Grade_Text(c.Strength_Grade)); }),
+    Component_Field(u"检测日期", Component_Text<&R_Component::Component_Date>),
+    Component_Field(u"生产日期", Component_Text<&R_Component::Produced_Date>),
+    Component_Field(u"强度平均值", [](const R_Component& c) { return Report_Mean_Text(c.Strength_Avg); }),
+    Component_Field(u"强度最小值", [](const R_Component& c) { return Report_Strength_Text(c.Strength_Min); }),
+    Component_Field(u"强度标准差", [](const R_Component& c) { return Report_Sd_Text(c.Strength_Sd); }),
+    Component_Field(u"强度推定值", [](const R_Component& c) { return Report_Strength_Text(c.Strength_E); }),
+    Component_Field(u"备注信息", Component_Text<&R_Component::Bak_Info>),
+    Component_Field(u"测区数", [](const R_Component& c) { return std::to_string(static_cast<int>(c.Areas_Number)); }),
+    Area_Field(u"测区值", Report_Readings_Text),
+    Area_Field(u"平均回弹值", [](const R_Area& a) { return Format("%.1f", a.Rebound_Avg); }),
+    Area_Field(u"修正后强度", [](const R_Area& a) { return Report_Strength_Text(a.Strength); }),
+}};
+
+std::string Report_Strength_Text(float value)
+{
+    const double v = value;
+    if (v > 90.0)
+        return ">90.0";
+    if (v >= 60.1)
+        return Format("%.1f MPa", v);
+    return "<60.1";   // also NaN, for which both comparisons fail
+}
+
+std::string Report_Mean_Text(float value)
+{
+    return value == 0.0f ? "-.-" : Format("%.1f MPa", value);
+}
+
+std::string Report_Sd_Text(float value)
+{
+    return value == 0.0f ? "-.-" : Format("%.2f MPa", value);
+}
+
+std::string Report_Readings_Text(const R_Area& area)
+{
+    std::string text;
+    for (const std::uint8_t reading : area.Readings)
+        text += " " + std::to_string(static_cast<int>(reading));
+    return text;
+}
+
+bool Bind_Report_Fields(Report_Field_Handles& handles, Report_Engine* report)
+{
+    if (!report)
+        return false;
+    // The engine owns the handles; the previous ones are simply replaced.
+    for (int i = 0; i < Report_Field_Count; ++i)
+        handles.Handles[i] = report->FieldByName(QString::fromStdU16String(std::u16string(Report_Field_Table[i].Name)));
+    return true;
+}
+
+void Fill_Project_Fields(const Report_Field_Handles& handles, Report_Engine& report, const Rebound_Project& project)
+{
+    for (int i = 0; i < Report_Field_Count; ++i)
+        if (Report_Field_Table[i].Group == G::Project)
+            Set_Text(report, handles.Handles[i], Report_Field_Table[i].Of_Project(project));
+}
+
+void Fill_Component_Fields(const Report_Field_Handles& handles, Report_Engine& report,
+                           const R_Component* component, int record_number)
+{
+    if (!component || !component->Is_Checked())
+        return;
+    Set_Serial(handles, report, record_number);
+    for (int i = 0; i < Report_Field_Count; ++i)
+        if (Report_Field_Table[i].Group == G::Component)
+            Set_Text(report, handles.Handles[i], Report_Field_Table[i].Of_Component(*component));
+}
+
+void Fill_Area_Fields(const Report_Field_Handles& handles, Report_Engine& report, const R_Component* component,
+                      int area_number)
+{
+    if (!component || area_number < 1 || area_number > static_cast<int>(component->Areas_Number) ||
+        area_number > Max_Areas)
+        return;
+    const R_Area& area = component->Areas[area_number - 1];
+    Set_Serial(handles, report, area_number);
+    for (int i = 0; i < Report_Field_Count; ++i)
+        if (Report_Field_Table[i].Group == G::Area)
+            Set_Text(report, handles.Handles[i], Report_Field_Table[i].Of_Area(area));
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Shared pieces of the report tests: a throw-away application directory with the two template
+// folders, templates written as bytes, and a small project built in code.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "codec/gbk_codec.h"
+#include "model/rebound_project.h"
+#include "report/template_paths.h"
+
+namespace fs = std::filesystem;
+
+// Readable failure output for texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+inline std::string Gbk(const char* utf8) { return Utf8_To_Gbk(utf8); }
+
+// A JSON template whose header shows header_fields and whose table has a column per field.
+QByteArray Template_Json(const QStringList& header_fields, const QStringList& columns, bool omit_empty_rows = false);
+// Every one of the 40 field names, as a table column each.
+QByteArray All_Fields_Template();
+
+// A fresh application directory, made the settings' application directory for the test's life.
+class Test_App_Dir {
+public:
+    Test_App_Dir();
+    ~Test_App_Dir();
+    fs::path Path() const;
+    fs::path Folder(Template_Kind kind) const { return Template_Folder(Path(), kind); }
+    // Writes bytes to a file (UTF-8 name) in a template folder, creating the folder.
+    fs::path Write(Template_Kind kind, const std::string& utf8_name, const QByteArray& bytes) const;
+    void Make_Folder(Template_Kind kind) const;
+
+private:
+    QTemporaryDir Dir;
+};
+
+// A project with its header filled and `count` components named 构件1.., each with three areas
+// and results; `checked` tells which are checked (bit i for component i).
+void Fill_Project(Rebound_Project& project, int count, unsigned checked);
