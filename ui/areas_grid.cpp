@@ -11,6 +11,7 @@
 #include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 
 #include "dialogs/dialog_service.h"
@@ -63,6 +64,14 @@ std::optional<std::int32_t> To_Int32(const QString& text)
 QString Reading_Text(std::uint8_t reading)
 {
     return QString::number(reading);
+}
+
+// "%.1f" as the C library rounds it, like every other figure on screen.
+QString Mean_Text(float mean)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(mean));
+    return QString::fromLatin1(text);
 }
 
 }  // namespace
@@ -149,7 +158,7 @@ void TMain_Form::Show_Component_Areas(const R_Component* component)
         Areas_Grid->setVerticalHeaderItem(slot, new QTableWidgetItem(QString::number(row)));
         for (int reading = 0; reading < Readings_Per_Area; ++reading)
             Set_Grid_Cell(*Areas_Grid, reading + 1, row, Reading_Text(area.Readings[reading]));
-        Set_Grid_Cell(*Areas_Grid, 17, row, QString::asprintf("%.1f", static_cast<double>(area.Rebound_Avg)));
+        Set_Grid_Cell(*Areas_Grid, 17, row, Mean_Text(area.Rebound_Avg));
         Set_Grid_Cell(*Areas_Grid, 18, row, QString::fromStdString(Format_Strength(area.Strength, false)));
     }
     if (count == 0) {
