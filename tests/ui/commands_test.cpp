@@ -1,0 +1,304 @@
+// Project commands: new, open, save, import from instrument files and closing, driven through the
+// window's actions with scripted dialogs.
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "tests/ui/commands_support.h"
+#include "ui/file_names.h"
+
+namespace {
+
+using Kind = Shown_Dialog::Kind;
+
+// --- File names ------------------------------------------------------------------------------
+
+TEST(Project_File_Names, Extension_And_Appended_Name)
+{
+    struct Case { const char* name; const char* extension; const char* saved_as; };
+    const Case cases[] = {
+        {"/d/a", "", "/d/a.prj"},
+        {"/d/a.prj", ".prj", "/d/a.prj"},
+        {"/d/a.PRJ", ".PRJ", "/d/a.PRJ.prj"},          // the comparison is case-sensitive
+        {"/d/a.txt", ".txt", "/d/a.txt.prj"},
+        {"/d.x/a", "", "/d.x/a.prj"},                  // a dot in a folder name is no extension
+        {"C:\\d.x\\a", "", "C:\\d.x\\a.prj"},
+        {"C:a", "", "C:a.prj"},
+        {"C:.prj", ".prj", "C:.prj"},
+        {"/d/a.", ".", "/d/a..prj"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(File_Extension(QString::fromUtf8(c.name)), QString::fromUtf8(c.extension)) << c.name;
+        EXPECT_EQ(With_Project_Extension(QString::fromUtf8(c.name)), QString::fromUtf8(c.saved_as)) << c.name;
+    }
+}
+
+// --- New project -----------------------------------------------------------------------------
+
+TEST_F(Commands_Test, New_Project_Answers)
+{
+    struct Case { Answer answer; bool cleared; bool save_dialog; };
+    const Case cases[] = {
+        {Answer::Cancel, false, false},
+        {Answer::No, true, false},
+        {Answer::Yes, true, true},   // the save dialog is cancelled, the project is emptied anyway
+    };
+    for (const Case& c : cases) {
+        Form->Project().Clear_Components();
+        Show_Components({"A", "B"});
+        Form->Project().Project_Name = To_Gbk(QStringLiteral("桥梁工程"));
+        Form->Project().Examine_Reason = "kept";
+        Scripted().Shown.clear();
+        Scripted().Answer_Next(c.answer);
+        if (c.save_dialog)
+            Scripted().Save_Next(std::nullopt);
+
+        Trigger("New_Project_Act");
+
+        ASSERT_FALSE(Scripted().Shown.empty());
+        EXPECT_EQ(Scripted().Shown[0].text, QStringLiteral("是否保存当前工程？"));
+        EXPECT_EQ(Scripted().Shown[0].caption, QStringLiteral("提示"));
+        EXPECT_TRUE(Scripted().Shown[0].with_cancel);
+        EXPECT_EQ(Scripted().Texts_Of(Kind::Save_File).size(), c.save_dialog ? 1u : 0u);
+        EXPECT_EQ(Form->Project().Component_Count(), c.cleared ? 0u : 2u);
+        EXPECT_EQ(Rows(), c.cleared ? 0 : 2);
+        EXPECT_EQ(From_Gbk(Form->Project().Project_Name), QStringLiteral("桥梁工程"));
+        EXPECT_EQ(Form->Project().Examine_Reason, "kept");
+        if (c.cleared) {
+            EXPECT_TRUE(Form->Component_Name->text().isEmpty());
+        }
+    }
+}
+
+TEST_F(Commands_Test, New_Project_Saves_First_When_Asked)
+{
+    Show_Components({"A"});
+    Scripted().Answer_Next(Answer::Yes);
+    Scripted().Save_Next(Path("before_new"));
+    Trigger("New_Project_Act");
+
+    EXPECT_TRUE(QFile::exists(Path("before_new.prj")));
+    EXPECT_EQ(Form->Project().Component_Count(), 0u);
+    Rebound_Project saved;
+    ASSERT_TRUE(saved.Load(To_Path(Path("before_new.prj"))));
+    EXPECT_EQ(saved.Component_Count(), 1u);
+}
+
+// --- Open ------------------------------------------------------------------------------------
+
+// A project file written by the model itself, with the named components.
+QByteArray Project_Bytes(const QString& file_name, const QString& project_name, const QStringList& names)
+{
+    Rebound_Project project;
+    project.Project_Name = To_Gbk(project_name);
+    for (const QString& name : names)
+        project.Add_Component()->Component_Name = To_Gbk(name);
+    EXPECT_TRUE(project.Save(To_Path(file_name)));
+    return Read_File(file_name);
+}
+
+TEST_F(Commands_Test, Open_Appends_The_First_Chosen_File)
+{
+    Project_Bytes(Path("one.prj"), QStringLiteral("一号"), {"F1", "F2", "F3"});
+    Project_Bytes(Path("two.prj"), QStringLiteral("二号"), {"G1"});
+    Show_Components({"A", "B"});
+    Scripted().Open_Next(QStringList{Path("one.prj"), Path("two.prj")});
+
+    Trigger("Open_Act");
+
+    EXPECT_EQ(Scripted().Texts_Of(Kind::Open_Files), std::vector<QString>{Form->Project_Filter});
+    EXPECT_EQ(Project_Names(), (QStringList{"A", "B", "F1", "F2", "F3"}));
+    EXPECT_EQ(Row_Names(), Project_Names());
+    EXPECT_EQ(From_Gbk(Form->Project().Project_Name), QStringLiteral("一号"));
+    EXPECT_EQ(Form->Current_Component_Position(), 0);
+    EXPECT_TRUE(Scripted().Messages().isEmpty());
+}
+
+TEST_F(Commands_Test, Open_Failure_Names_The_File_And_Keeps_The_Project)
+{
+    const QByteArray whole = Project_Bytes(Path("whole.prj"), QStringLiteral("坏"), {"F1", "F2"});
+    struct Case { const char* file; QByteArray bytes; };
+    const Case cases[] = {
+        {"missing.prj", {}},                                   // not written at all
+        {"cut.prj", whole.left(whole.size() - 10)},            // ends inside the second component
+        {"header.prj", whole.left(30)},                        // ends inside the header
+        {"huge.prj", QByteArray("\xff\xff\xff\x7f", 4)},       // a text longer than the file
+    };
+    Show_Components({"A", "B"});
+    Form->Project().Project_Name = "kept";
+    for (const Case& c : cases) {
+        if (!c.bytes.isEmpty())
+            Write_File(Path(c.file), std::vector<char>(c.bytes.begin(), c.bytes.end()));
+        Scripted().Shown.clear();
+        Scripted().Open_Next(QStringList{Path(c.file)});
+
+        Trigger("Open_Act");
+
+        EXPECT_EQ(Scripted().Messages(),
+                  QStringList{QStringLiteral("工程文件[%1]导入失败！").arg(QDir::toNativeSeparators(Path(c.file)))})
+            << c.file;
+        // Nothing half-read stays behind unseen, to be written out by the next save.
+        EXPECT_EQ(Project_Names(), (QStringList{"A", "B"})) << c.file;
+        EXPECT_EQ(Form->Project().Project_Name, "kept") << c.file;
+        EXPECT_EQ(Rows(), 2);
+    }
+}
+
+TEST_F(Commands_Test, Open_Cancelled_Changes_Nothing)
+{
+    Show_Components({"A"});
+    Scripted().Open_Next(std::nullopt);
+    Trigger("Open_Act");
+    EXPECT_EQ(Project_Names(), QStringList{"A"});
+    EXPECT_TRUE(Scripted().Messages().isEmpty());
+}
+
+// --- Save ------------------------------------------------------------------------------------
+
+TEST_F(Commands_Test, Save_Without_Components_Shows_No_Dialog)
+{
+    Trigger("Save_Act");
+    EXPECT_EQ(Scripted().Messages(), QStringList{QStringLiteral("没有要保存的数据！")});
+    EXPECT_TRUE(Scripted().Texts_Of(Kind::Save_File).empty());
+}
+
+TEST_F(Commands_Test, Save_Writes_The_Name_With_Its_Extension)
+{
+    struct Case { const char* chosen; const char* written; };
+    const Case cases[] = {
+        {"plain", "plain.prj"},
+        {"upper.PRJ", "upper.PRJ.prj"},
+        {"text.txt", "text.txt.prj"},
+        {"exact.prj", "exact.prj"},
+    };
+    Show_Components({"A"});
+    for (const Case& c : cases) {
+        Scripted().Save_Next(Path(c.chosen));
+        Trigger("Save_Act");
+        EXPECT_TRUE(QFileInfo(Path(c.written)).isFile()) << c.chosen;
+    }
+    EXPECT_EQ(Scripted().Texts_Of(Kind::Save_File), std::vector<QString>(4, Form->Project_Filter));
+    EXPECT_TRUE(Scripted().Messages().isEmpty());
+    EXPECT_TRUE(Scripted().Texts_Of(Kind::Question).empty());
+    EXPECT_FALSE(QFile::exists(Path("plain")));
+}
+
+TEST_F(Commands_Test, Save_Over_An_Existing_File_Asks_First)
+{
+    Show_Components({"A"});
+    const std::vector<char> old_bytes = {'o', 'l', 'd'};
+    Write_File(Path("kept.prj"), old_bytes);
+    Write_File(Path("kept"), old_bytes);   // only the appended name counts
+
+    Scripted().Save_Next(Path("kept"));
+    Scripted().Answer_Next(Answer::No);
+    Trigger("Save_Act");
+    const QString full = QDir::toNativeSeparators(Path("kept.prj"));
+    ASSERT_EQ(Scripted().Texts_Of(Kind::Question),
+              std::vector<QString>{QStringLiteral("文件%1已存在，是否覆盖？").arg(full)});
+    EXPECT_EQ(Scripted().Shown.back().caption, QStringLiteral("提示"));
+    EXPECT_FALSE(Scripted().Shown.back().with_cancel);
+    EXPECT_EQ(Read_File(Path("kept.prj")), QByteArray("old"));
+    EXPECT_TRUE(Scripted().Messages().isEmpty());
+
+    Scripted().Save_Next(Path("kept"));
+    Scripted().Answer_Next(Answer::Yes);
+    Trigger("Save_Act");
+    Rebound_Project saved;
+    EXPECT_TRUE(saved.Load(To_Path(Path("kept.prj"))));
+    EXPECT_EQ(saved.Component_Count(), 1u);
+    EXPECT_EQ(Read_File(Path("kept")), QByteArray("old"));
+}
+
+TEST_F(Commands_Test, Save_Failure_Names_The_File_And_Harms_Nothing)
+{
+    Show_Components({"A"});
+    ASSERT_TRUE(QDir(App_Dir.path()).mkpath("folder.prj/inner"));
+    struct Case { const char* chosen; const char* target; };
+    const Case cases[] = {
+        {"no_such_folder/x", "no_such_folder/x.prj"},
+        {"folder.prj", "folder.prj"},   // a folder is not an existing file: no question, and it stays
+    };
+    for (const Case& c : cases) {
+        Scripted().Shown.clear();
+        Scripted().Save_Next(Path(c.chosen));
+        Trigger("Save_Act");
+        EXPECT_EQ(Scripted().Messages(),
+                  QStringList{QStringLiteral("工程文件[%1]导出失败！").arg(QDir::toNativeSeparators(Path(c.target)))})
+            << c.chosen;
+        EXPECT_TRUE(Scripted().Texts_Of(Kind::Question).empty());
+    }
+    EXPECT_TRUE(QFileInfo(Path("folder.prj/inner")).isDir());
+    EXPECT_EQ(Project_Names(), QStringList{"A"});
+}
+
+// --- Import ----------------------------------------------------------------------------------
+
+TEST_F(Commands_Test, Import_Goes_On_Past_Bad_Files)
+{
+    Q31_File first;
+    first.Name = "K1";
+    Q31_File refused;             // an area count above 50 is refused
+    refused.Area_Count = 51;
+    Q31_File third;
+    third.Name = "K3";
+    third.Areas = {All(30), All(45), All(50)};
+    Write_File(Path("k1.Q31"), first.Bytes());
+    Write_File(Path("k2.Q31"), refused.Bytes());
+    Write_File(Path("k3.Q31"), third.Bytes());
+    ASSERT_TRUE(QDir(App_Dir.path()).mkdir("dir.Q31"));
+    Show_Components({"A"});
+    Scripted().Open_Next(QStringList{Path("k1.Q31"), Path("gone.Q31"), Path("k2.Q31"), Path("dir.Q31"),
+                                     Path("k3.Q31")});
+
+    Trigger("Import_Data_From_Dev_Act");
+
+    EXPECT_EQ(Scripted().Texts_Of(Kind::Open_Files), std::vector<QString>{Form->Component_Filter});
+    auto full = [&](const char* name) { return QDir::toNativeSeparators(Path(name)); };
+    EXPECT_EQ(Scripted().Messages(),
+              (QStringList{QStringLiteral("构件文件[%1]打开失败！").arg(full("gone.Q31")),
+                           QStringLiteral("构件文件[%1]导入失败！").arg(full("k2.Q31")),
+                           QStringLiteral("构件文件[%1]打开失败！").arg(full("dir.Q31"))}));
+    EXPECT_EQ(Project_Names(), (QStringList{"A", "K1", QStringLiteral("新构件"), "K3"}));
+    EXPECT_EQ(Row_Names(), Project_Names());
+    EXPECT_EQ(Form->Current_Component_Position(), 0);   // the first of the whole list
+
+    const R_Component* k3 = Form->Project().Get_Component(3);
+    ASSERT_EQ(k3->Area_Count(), 3u);
+    EXPECT_EQ(k3->Areas[1].Readings[15], 45);
+    EXPECT_EQ(k3->Component_Date, "2024-03-07");
+    EXPECT_EQ(k3->Device_num, "N7");
+    EXPECT_EQ(k3->Strength_Grade, 1u);
+}
+
+TEST_F(Commands_Test, Import_Cancelled_Changes_Nothing)
+{
+    Scripted().Open_Next(std::nullopt);
+    Trigger("Import_Data_From_Dev_Act");
+    EXPECT_EQ(Form->Project().Component_Count(), 0u);
+}
+
+// --- Closing ---------------------------------------------------------------------------------
+
+TEST_F(Commands_Test, Closing_Asks_To_Save_And_Always_Closes)
+{
+    Scripted().Answer_Next(Answer::Yes);
+    Trigger("Exit_Act");   // an empty project: the save refuses, the window closes anyway
+
+    const std::vector<QString> questions = Scripted().Texts_Of(Kind::Question);
+    ASSERT_EQ(questions, std::vector<QString>{QStringLiteral("退出前是否保存当前工程？")});
+    EXPECT_FALSE(Scripted().Shown.front().with_cancel);
+    EXPECT_EQ(Scripted().Messages(), QStringList{QStringLiteral("没有要保存的数据！")});
+    EXPECT_TRUE(Form->Closing);
+}
+
+TEST_F(Commands_Test, Closing_With_Yes_Saves_The_Project)
+{
+    Show_Components({"A"});
+    Scripted().Answer_Next(Answer::Yes);
+    Scripted().Save_Next(Path("at_exit"));
+    Form->close();
+    EXPECT_TRUE(Form->Closing);
+    EXPECT_TRUE(QFileInfo(Path("at_exit.prj")).isFile());
+}
+
+}  // namespace
