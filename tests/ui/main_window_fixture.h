@@ -9,7 +9,12 @@
 #include "model/date_text.h"
 #include "settings/rebound_tester_config.h"
 #include "tests/support/scripted_dialogs.h"
+#include "report/report_print_preview.h"
+#include "report/report_setting_form.h"
+#include "ui/about_form.h"
 #include "ui/main_form.h"
+#include "ui/permission_setting_form.h"
+#include "ui/project_info_form.h"
 
 class Main_Window_Fixture : public ::testing::Test {
 protected:
@@ -18,6 +23,10 @@ protected:
         Pin_Today("2024-03-07");
         Get_Config().Set_App_Dir(std::filesystem::path(App_Dir.path().toStdU16String()));
         Form = std::make_unique<TMain_Form>();
+        // The secondary forms as at start-up; children of the window, released with it.
+        Info_Form = new TProject_Info_Form(Form.get(), Form.get());
+        Form->Attach_Forms({new TAbout_Form(Form.get()), new TReport_Print_Preview(Form.get()), Info_Form,
+                            new TPermission_Setting_Form(Form.get()), new TReport_Setting_Form(Form.get())});
     }
     ~Main_Window_Fixture() override
     {
@@ -30,4 +39,5 @@ protected:
     QTemporaryDir App_Dir;
     Scripted_Dialogs_Scope Dialogs_Scope;   // outlives the window
     std::unique_ptr<TMain_Form> Form;
+    TProject_Info_Form* Info_Form = nullptr;
 };
