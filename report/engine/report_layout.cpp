@@ -18,9 +18,14 @@ constexpr double Block_Gap = 2.5 * Mm;       // between the header block and the
 constexpr double Footer_Gap = 3.0 * Mm;      // above the footer line
 const double Shrink_Steps[] = {0.85, 0.7, 0.55, 0.45, 0.35};
 
-QFont Make_Font(const Template_Font& spec, const QString& fallback_family, double scale = 1)
+QFont Make_Font(const Template_Font& spec, const Report_Template& definition, double scale = 1)
 {
-    QFont font(spec.Family.isEmpty() ? fallback_family : spec.Family);
+    QFont font;
+    QStringList families;
+    if (!definition.Latin_Family.isEmpty())
+        families << definition.Latin_Family;
+    families << (spec.Family.isEmpty() ? definition.Font_Family : spec.Family);
+    font.setFamilies(families);
     // Pixel sizes in layout units make the metrics independent of any device's resolution.
     const double points_to_units = 25.4 / 72.0 * Mm;
     font.setPixelSize(std::max(1, int(std::lround(spec.Size_Pt * points_to_units * scale))));
@@ -105,12 +110,11 @@ QRectF Inner(const QRectF& cell) { return cell.adjusted(Pad_X, Pad_Y, -Pad_X, -P
 Report_Layout::Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records)
     : Definition(definition), Records(records), Field_Order(definition.Field_Names())
 {
-    const QString& family = definition.Font_Family;
-    Title_Font = Make_Font(definition.Title_Font, family);
-    Header_Font = Make_Font(definition.Header_Font, family);
-    Body_Font = Make_Font(definition.Body_Font, family);
-    Table_Header_Font = Make_Font(definition.Table_Header_Font, family);
-    Footer_Font = Make_Font(definition.Footer_Font, family);
+    Title_Font = Make_Font(definition.Title_Font, definition);
+    Header_Font = Make_Font(definition.Header_Font, definition);
+    Body_Font = Make_Font(definition.Body_Font, definition);
+    Table_Header_Font = Make_Font(definition.Table_Header_Font, definition);
+    Footer_Font = Make_Font(definition.Footer_Font, definition);
 
     QSizeF paper = definition.Paper.size(QPageSize::Millimeter);
     if (definition.Orientation == QPageLayout::Landscape)

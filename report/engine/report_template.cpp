@@ -121,7 +121,10 @@ Template_Font Read_Font(const Object_Reader& parent, const QString& key, const T
     if (!parent.Has(key))
         return fallback;
     const QJsonObject object = parent.Child(key);
-    const Object_Reader reader(object, parent.Member(key), {"family", "size_pt", "bold"});
+    QStringList known{"family", "size_pt", "bold"};
+    if (parent.Path.isEmpty())
+        known << QStringLiteral("latin_family");   // the report-wide font only
+    const Object_Reader reader(object, parent.Member(key), known);
     Template_Font font = fallback;
     font.Family = reader.Text(QStringLiteral("family"), fallback.Family);
     font.Size_Pt = reader.Number(QStringLiteral("size_pt"), fallback.Size_Pt, 4, 72);
@@ -262,10 +265,11 @@ std::pair<int, int> Line_And_Column(const QByteArray& bytes, int offset)
 
 Report_Template Read_Template(const QJsonObject& root)
 {
+    // Another JSON file is told apart before its members are judged.
+    if (root.value(QStringLiteral("format")) != QJsonValue(Format_Marker))
+        Fail(QStringLiteral("这不是 Corvane 报表模版（需要 \"format\": \"%1\"）").arg(Format_Marker));
     const Object_Reader top(root, QString(),
                             {"format", "version", "page", "font", "title", "header", "table", "footer"});
-    if (!top.Has("format") || top.Object.value("format") != QJsonValue(Format_Marker))
-        Fail(QStringLiteral("这不是 Corvane 报表模版（需要 \"format\": \"%1\"）").arg(Format_Marker));
     const double version = top.Number("version", 0, 0, 1e9);
     if (version != 1)
         Fail(QStringLiteral("不支持的模版版本 %1（支持 1）").arg(version));
@@ -273,6 +277,10 @@ Report_Template Read_Template(const QJsonObject& root)
     Report_Template definition;
     const Template_Font base = Read_Font(top, "font", Template_Font{QStringLiteral("Noto Serif CJK SC"), 10.5, false});
     definition.Font_Family = base.Family;
+    const bool sans = base.Family.contains(QLatin1String("Sans"), Qt::CaseInsensitive);
+    const QJsonObject font_object = top.Child("font");
+    definition.Latin_Family = Object_Reader(font_object, QStringLiteral("font"), {"family", "size_pt", "bold", "latin_family"})
+                                  .Text("latin_family", sans ? QStringLiteral("DejaVu Sans") : QStringLiteral("DejaVu Serif"));
     definition.Title_Font = {base.Family, 18, true};
     definition.Header_Font = {base.Family, base.Size_Pt, base.Bold};
     definition.Body_Font = {base.Family, base.Size_Pt, base.Bold};
@@ -330,7 +338,8 @@ Template_Result Parse_Report_Template(const QByteArray& bytes, const QString& so
     QJsonParseError parse_error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse_error);
     if (parse_error.error != QJsonParseError::NoError) {
-        const auto [line, column] = Line_And_Column(bytes, parse_error.offset);
+        // The reader's offset lies just past the character it stumbled on.
+        const auto [line, column] = Line_And_Column(bytes, parse_error.offset - 1);
         return {std::nullopt, prefix + QStringLiteral("第 %1 行第 %2 列：JSON 语法错误（%3）")
                                            .arg(line).arg(column).arg(parse_error.errorString())};
     }

@@ -38,6 +38,10 @@ struct Report_Template {
     QMarginsF Margins_Mm{20, 15, 15, 15};   // left, top, right, bottom
 
     QString Font_Family;         // the report's face; every font falls back to it
+    // The face for Latin letters and digits, tried before the CJK face. Qt's PDF output cannot
+    // map the Latin glyphs of the Noto CJK faces back to text, so digits would vanish from the
+    // PDF's text (search, copy) if the CJK face drew them.
+    QString Latin_Family;
     Template_Font Title_Font;
     Template_Font Header_Font;   // header block
     Template_Font Body_Font;     // table rows
