@@ -169,14 +169,15 @@ TEST_F(Commands_Test, Save_Writes_The_Name_With_Its_Extension)
         {"upper.PRJ", "upper.PRJ.prj"},
         {"text.txt", "text.txt.prj"},
         {"exact.prj", "exact.prj"},
+        {"工程甲", "工程甲.prj"},
     };
     Show_Components({"A"});
     for (const Case& c : cases) {
-        Scripted().Save_Next(Path(c.chosen));
+        Scripted().Save_Next(Path(QString::fromUtf8(c.chosen)));
         Trigger("Save_Act");
-        EXPECT_TRUE(QFileInfo(Path(c.written)).isFile()) << c.chosen;
+        EXPECT_TRUE(QFileInfo(Path(QString::fromUtf8(c.written))).isFile()) << c.chosen;
     }
-    EXPECT_EQ(Scripted().Texts_Of(Kind::Save_File), std::vector<QString>(4, Form->Project_Filter));
+    EXPECT_EQ(Scripted().Texts_Of(Kind::Save_File), std::vector<QString>(std::size(cases), Form->Project_Filter));
     EXPECT_TRUE(Scripted().Messages().isEmpty());
     EXPECT_TRUE(Scripted().Texts_Of(Kind::Question).empty());
     EXPECT_FALSE(QFile::exists(Path("plain")));
@@ -220,7 +221,7 @@ TEST_F(Commands_Test, Save_Failure_Names_The_File_And_Harms_Nothing)
     };
     for (const Case& c : cases) {
         Scripted().Shown.clear();
-        Scripted().Save_Next(Path(c.chosen));
+        Scripted().Save_Next(Path(QString::fromUtf8(c.chosen)));
         Trigger("Save_Act");
         EXPECT_EQ(Scripted().Messages(),
                   QStringList{QStringLiteral("工程文件[%1]导出失败！").arg(QDir::toNativeSeparators(Path(c.target)))})
@@ -242,12 +243,12 @@ TEST_F(Commands_Test, Import_Goes_On_Past_Bad_Files)
     Q31_File third;
     third.Name = "K3";
     third.Areas = {All(30), All(45), All(50)};
-    Write_File(Path("k1.Q31"), first.Bytes());
+    Write_File(Path("构件一.Q31"), first.Bytes());
     Write_File(Path("k2.Q31"), refused.Bytes());
     Write_File(Path("k3.Q31"), third.Bytes());
     ASSERT_TRUE(QDir(App_Dir.path()).mkdir("dir.Q31"));
     Show_Components({"A"});
-    Scripted().Open_Next(QStringList{Path("k1.Q31"), Path("gone.Q31"), Path("k2.Q31"), Path("dir.Q31"),
+    Scripted().Open_Next(QStringList{Path("构件一.Q31"), Path("gone.Q31"), Path("k2.Q31"), Path("dir.Q31"),
                                      Path("k3.Q31")});
 
     Trigger("Import_Data_From_Dev_Act");
