@@ -280,7 +280,7 @@ Report_Template Read_Template(const QJsonObject& root)
     const bool sans = base.Family.contains(QLatin1String("Sans"), Qt::CaseInsensitive);
     const QJsonObject font_object = top.Child("font");
     definition.Latin_Family = Object_Reader(font_object, QStringLiteral("font"), {"family", "size_pt", "bold", "latin_family"})
-                                  .Text("latin_family", sans ? QStringLiteral("DejaVu Sans") : QStringLiteral("DejaVu Serif"));
+                                  .Text("latin_family", sans ? QStringLiteral("Nimbus Sans") : QStringLiteral("Nimbus Roman"));
     definition.Title_Font = {base.Family, 18, true};
     definition.Header_Font = {base.Family, base.Size_Pt, base.Bold};
     definition.Body_Font = {base.Family, base.Size_Pt, base.Bold};
