@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTableWidget>
@@ -17,9 +18,18 @@ void Areas_GridDrawCell(QPainter& painter, int ACol, int ARow, const QRect& rect
 {
     if (painter.brush().style() != Qt::NoBrush)
         painter.fillRect(rect, painter.brush());
-    if (ARow == 0 && ACol >= 17)
-        painter.drawText(rect.adjusted(0, 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop, text);
-    else
+    if (ARow == 0 && ACol >= 17) {
+        // Lines are stacked one font size apart rather than by the font's line spacing, which
+        // for CJK faces is so generous that two lines would not fit a 30-pixel title row.
+        const QFontMetrics metrics(painter.font());
+        const int step = painter.font().pixelSize() > 0 ? painter.font().pixelSize() + 1 : metrics.height();
+        int baseline = rect.top() + 2 + (step * 9) / 10;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            const int left = rect.left() + (rect.width() - metrics.horizontalAdvance(line)) / 2;
+            painter.drawText(QPoint(left, baseline), line);
+            baseline += step;
+        }
+    } else
         painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 

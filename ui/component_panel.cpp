@@ -77,6 +77,7 @@ void TMain_Form::Build_Component_List()
     header->setTextAlignment(Number_Column, Qt::AlignLeft | Qt::AlignVCenter);
     header->setTextAlignment(Name_Column, Qt::AlignCenter);
     header->setTextAlignment(Date_Column, Qt::AlignCenter);
+    Component_List->setColumnWidth(Number_Column, 50);
     Component_List->setColumnWidth(Name_Column, 100);
     Component_List->setColumnWidth(Date_Column, 100);
     Component_List->header()->setStretchLastSection(false);
