@@ -3,6 +3,8 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "codec/gbk_qt.h"
 #include "report/engine/report_engine.h"
@@ -189,17 +191,37 @@ TEST_F(Command_Test, Preview_Shows_The_Window_Once_Per_Report)
 TEST_F(Command_Test, Print_Is_One_Job_For_The_Component_Report_And_One_Per_Checked_Component)
 {
     Fill_Project(Project, 3, 0b011);
+    QTemporaryDir out;
+    QStringList jobs;   // per print dialog: the records' component names, joined
+    auto print = [&](QDialog& dialog) {
+        const Report_Engine& report = *Preview.Grid_Report;
+        QStringList names;
+        for (int i = 0; i < report.Record_Count(); ++i)
+            names << report.Record_Value(i, QStringLiteral("构件名称"));
+        jobs << names.join(",");
+        // The job goes to a PDF file instead of a printer.
+        auto& print_dialog = dynamic_cast<QPrintDialog&>(dialog);
+        print_dialog.printer()->setOutputFileName(out.filePath(QStringLiteral("job%1.pdf").arg(jobs.size())));
+        return QDialog::Accepted;
+    };
     struct Case {
         int choice;
-        int jobs;
-    } cases[] = {{0, 1}, {1, 2}};
+        QStringList jobs;
+    } cases[] = {
+        {0, {QStringLiteral("构件1,构件2,")}},
+        {1, {QStringLiteral("构件1,,"), QStringLiteral("构件2,,")}},
+    };
     for (const Case& c : cases) {
         Use_Print_Choice(c.choice);
         Dialogs->Shown.clear();
+        jobs.clear();
+        for (int i = 0; i < 3; ++i)
+            Dialogs->Exec_Next(print);
         Run_Report_Command(Context, Report_Output::Print);
         EXPECT_TRUE(Dialogs->Messages().isEmpty()) << c.choice;
-        EXPECT_EQ(Execs(), c.jobs) << c.choice;
+        EXPECT_EQ(jobs, c.jobs) << c.choice;
         EXPECT_EQ(Execs_Of("Report_Print_Preview"), 0) << "printing does not show the window";
+        EXPECT_GT(QFileInfo(out.filePath("job1.pdf")).size(), 0) << c.choice;
     }
 }
 
