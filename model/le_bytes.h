@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <istream>
 
 namespace le {
 
@@ -27,5 +28,20 @@ inline float Bits_Float(std::uint32_t v) { return std::bit_cast<float>(v); }
 
 inline float Get_F32(const unsigned char* p) { return Bits_Float(Get_U32(p)); }
 inline void Put_F32(unsigned char* p, float f) { Put_U32(p, Float_Bits(f)); }
+
+// Reads up to `size` bytes as istream::read does (a failed stream reads nothing; a short read
+// sets eofbit and failbit) and returns how many arrived. It goes to the stream buffer directly:
+// the many small fields of a large project make the per-call overhead of read() noticeable.
+inline std::size_t Read_Bytes(std::istream& in, void* to, std::size_t size)
+{
+    if (!in.good()) {
+        in.setstate(std::ios::failbit);
+        return 0;
+    }
+    const std::streamsize got = in.rdbuf()->sgetn(static_cast<char*>(to), static_cast<std::streamsize>(size));
+    if (got < static_cast<std::streamsize>(size))
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+    return static_cast<std::size_t>(got);
+}
 
 }  // namespace le

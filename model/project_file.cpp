@@ -6,56 +6,16 @@
 #include <istream>
 #include <ostream>
 #include <random>
-#include <streambuf>
 #include <string>
 #include <system_error>
 
 #include "le_bytes.h"
+#include "record_codec.h"
 #include "rebound_project.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Reads a whole file held in memory. It reports exactly how much is left, so a text length
-// larger than the rest of the file is refused before anything is allocated for it.
-class Memory_Buffer : public std::streambuf {
-public:
-    explicit Memory_Buffer(std::string& bytes)
-    {
-        char* begin = bytes.data();
-        setg(begin, begin, begin + bytes.size());
-    }
-
-protected:
-    std::streamsize showmanyc() override { return -1; }   // only reached at the end
-};
-
-bool Read_Whole_File(const fs::path& file_name, std::string& bytes)
-{
-    std::ifstream in(file_name, std::ios::binary);
-    if (!in.is_open())
-        return false;
-    std::error_code error;
-    if (fs::is_regular_file(file_name, error)) {
-        const auto size = fs::file_size(file_name, error);
-        if (!error)
-            bytes.reserve(static_cast<std::size_t>(size));
-    }
-    // Read in chunks up to the end: the size above is only a hint (the file may change, or be
-    // something other than a regular file).
-    constexpr std::size_t Chunk = 1 << 20;
-    for (;;) {
-        const std::size_t done = bytes.size();
-        bytes.resize(done + Chunk);
-        in.read(bytes.data() + done, Chunk);
-        const auto got = static_cast<std::size_t>(in.gcount());
-        bytes.resize(done + got);
-        if (got < Chunk)
-            break;
-    }
-    return true;
-}
 
 // A name beside the target that no file has yet: the save is written there first.
 fs::path Temporary_Name(const fs::path& target)
@@ -85,10 +45,24 @@ bool Rebound_Project::Save(std::ostream& out) const
         out.write(reinterpret_cast<const char*>(count), 4);
         if (!out)
             return false;
-        for (const auto& component : Components)
-            if (!component->Write(out))
+        // Components are gathered into blocks of about Block_Size bytes, each handed to the
+        // stream in one call: a file stream writes a large block straight through, so the
+        // number of write calls stays small whatever the project's size.
+        constexpr std::size_t Block_Size = 256 * 1024;
+        std::string block;
+        block.reserve(Block_Size + 4096);
+        for (const auto& component : Components) {
+            if (!record_codec::Append_Component(block, *component))
                 return false;
-        return true;
+            if (block.size() >= Block_Size) {
+                out.write(block.data(), static_cast<std::streamsize>(block.size()));
+                if (!out)
+                    return false;
+                block.clear();
+            }
+        }
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        return static_cast<bool>(out);
     } catch (...) {
         return false;
     }
@@ -105,7 +79,7 @@ bool Rebound_Project::Save(const fs::path& file_name) const
         bool written = false;
         {
             // A large buffer keeps the number of write calls low for big projects.
-            std::string buffer(1 << 20, '\0');
+            std::string buffer(256 * 1024, '\0');
             std::ofstream out;
             out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             out.open(temporary, std::ios::binary | std::ios::trunc);
@@ -145,8 +119,7 @@ bool Rebound_Project::Load(std::istream& in)
             if (!(this->*text).Read(in))
                 return false;
         unsigned char count_bytes[4];
-        in.read(reinterpret_cast<char*>(count_bytes), 4);
-        if (in.gcount() != 4)
+        if (le::Read_Bytes(in, count_bytes, 4) != 4)
             return false;
         const std::uint32_t count = le::Get_U32(count_bytes);
         // The count is not trusted: the loop ends at the first record that cannot be read, so a
@@ -167,11 +140,15 @@ bool Rebound_Project::Load(std::istream& in)
 bool Rebound_Project::Load(const fs::path& file_name)
 {
     try {
-        std::string bytes;
-        if (!Read_Whole_File(file_name, bytes))
+        // A large buffer keeps the number of read calls low for big projects. A text length
+        // larger than the rest of the file is caught by the text reader, which asks the stream
+        // how much is left before allocating.
+        std::string buffer(256 * 1024, '\0');
+        std::ifstream in;
+        in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        in.open(file_name, std::ios::binary);
+        if (!in.is_open())
             return false;
-        Memory_Buffer buffer(bytes);
-        std::istream in(&buffer);
         return Load(in);
     } catch (...) {
         return false;

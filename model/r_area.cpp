@@ -16,8 +16,7 @@ void R_Area::Clear()
 bool R_Area::Read(std::istream& in)
 {
     unsigned char bytes[record_codec::Area_Record_Size];
-    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-    return record_codec::Decode_Area(bytes, static_cast<std::size_t>(in.gcount()), *this);
+    return record_codec::Decode_Area(bytes, le::Read_Bytes(in, bytes, sizeof bytes), *this);
 }
 
 bool R_Area::Write(std::ostream& out) const

@@ -81,27 +81,34 @@ std::unique_ptr<R_Component> R_Component::Clone() const
     }
 }
 
-bool R_Component::Write(std::ostream& out) const
+bool record_codec::Append_Component(std::string& record, const R_Component& component)
 {
-    if (Areas_Number > static_cast<std::uint32_t>(Max_Areas))
+    if (component.Areas_Number > static_cast<std::uint32_t>(Max_Areas))
         return false;
-    // The whole record goes to the stream in one call; the buffer is kept between calls so a
-    // large project is written without an allocation per component.
-    thread_local std::string record;
-    record.clear();
     for (auto text : Component_Texts)
-        if (!record_codec::Append_Text(record, this->*text))
+        if (!Append_Text(record, component.*text))
             return false;
     // The results are stored as mean, standard deviation, estimate, minimum.
-    record_codec::Append_F32(record, Strength_Avg);
-    record_codec::Append_F32(record, Strength_Sd);
-    record_codec::Append_F32(record, Strength_E);
-    record_codec::Append_F32(record, Strength_Min);
-    record_codec::Append_U32(record, Strength_Grade);
-    record_codec::Append_U32(record, Areas_Number);
-    record.push_back(static_cast<char>(Checked));
-    for (std::uint32_t i = 0; i < Areas_Number; ++i)
-        record_codec::Append_Area(record, Areas[i]);
+    Append_F32(record, component.Strength_Avg);
+    Append_F32(record, component.Strength_Sd);
+    Append_F32(record, component.Strength_E);
+    Append_F32(record, component.Strength_Min);
+    Append_U32(record, component.Strength_Grade);
+    Append_U32(record, component.Areas_Number);
+    record.push_back(static_cast<char>(component.Checked));
+    for (std::uint32_t i = 0; i < component.Areas_Number; ++i)
+        Append_Area(record, component.Areas[i]);
+    return true;
+}
+
+bool R_Component::Write(std::ostream& out) const
+{
+    // The whole record goes to the stream in one call; the buffer is kept between calls so
+    // writing many components costs no allocation each.
+    thread_local std::string record;
+    record.clear();
+    if (!record_codec::Append_Component(record, *this))
+        return false;
     out.write(record.data(), static_cast<std::streamsize>(record.size()));
     return static_cast<bool>(out);
 }
@@ -113,8 +120,7 @@ bool R_Component::Read(std::istream& in)
             return false;
 
     unsigned char fixed[Fixed_Fields_Size];
-    in.read(reinterpret_cast<char*>(fixed), sizeof fixed);
-    const auto got = static_cast<std::size_t>(in.gcount());
+    const std::size_t got = le::Read_Bytes(in, fixed, sizeof fixed);
     // Each field is taken over only when all of its bytes arrived.
     if (got < 4) return false;
     Strength_Avg = le::Get_F32(fixed);
@@ -139,16 +145,16 @@ bool R_Component::Read(std::istream& in)
     Checked = fixed[24] != 0 ? 1 : 0;
 
     unsigned char area_bytes[Max_Areas * record_codec::Area_Record_Size];
-    const std::streamsize wanted = static_cast<std::streamsize>(areas * record_codec::Area_Record_Size);
+    const std::size_t wanted = areas * record_codec::Area_Record_Size;
     if (wanted == 0)
         return true;
-    in.read(reinterpret_cast<char*>(area_bytes), wanted);
-    std::size_t left = static_cast<std::size_t>(in.gcount());
+    const std::size_t got_areas = le::Read_Bytes(in, area_bytes, wanted);
+    std::size_t left = got_areas;
     for (std::uint32_t i = 0; i < areas && left > 0; ++i) {
         const std::size_t offset = i * record_codec::Area_Record_Size;
         if (!record_codec::Decode_Area(area_bytes + offset, left, Areas[i]))
             return false;
         left -= record_codec::Area_Record_Size;
     }
-    return in.gcount() == wanted;
+    return got_areas == wanted;
 }

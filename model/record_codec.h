@@ -13,6 +13,8 @@
 #include "le_bytes.h"
 #include "r_area.h"
 
+class R_Component;
+
 namespace record_codec {
 
 inline constexpr std::size_t Area_Record_Size = 24;
@@ -54,6 +56,12 @@ inline void Append_Area(std::string& buffer, const R_Area& area)
 // bytes; true when the whole record was there.
 inline bool Decode_Area(const unsigned char* bytes, std::size_t available, R_Area& area)
 {
+    if (available >= Area_Record_Size) {
+        area.Rebound_Avg = le::Get_F32(bytes);
+        area.Strength = le::Get_F32(bytes + 4);
+        std::memcpy(area.Readings, bytes + 8, Readings_Per_Area);
+        return true;
+    }
     if (available >= 4)
         area.Rebound_Avg = le::Get_F32(bytes);
     if (available >= 8)
@@ -62,5 +70,9 @@ inline bool Decode_Area(const unsigned char* bytes, std::size_t available, R_Are
         area.Readings[i] = bytes[8 + i];
     return available >= Area_Record_Size;
 }
+
+// Appends a component's whole project-file record; false when it cannot be stored (more areas
+// than the slots, a text too long for its length field).
+bool Append_Component(std::string& buffer, const R_Component& component);
 
 }  // namespace record_codec

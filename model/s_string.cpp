@@ -49,8 +49,7 @@ bool Read_Exactly(std::istream& in, std::uint32_t length, std::string& bytes)
     }
     if (known >= wanted) {
         bytes.resize(static_cast<std::size_t>(wanted));
-        in.read(bytes.data(), wanted);
-        return in.gcount() == wanted;
+        return le::Read_Bytes(in, bytes.data(), bytes.size()) == bytes.size();
     }
     // Not seekable: grow the text chunk by chunk as bytes actually arrive.
     bytes.clear();
@@ -58,8 +57,7 @@ bool Read_Exactly(std::istream& in, std::uint32_t length, std::string& bytes)
         const std::size_t done = bytes.size();
         const std::streamsize step = std::min(Chunk_Size, wanted - static_cast<std::streamsize>(done));
         bytes.resize(done + static_cast<std::size_t>(step));
-        in.read(bytes.data() + done, step);
-        if (in.gcount() != step)
+        if (le::Read_Bytes(in, bytes.data() + done, static_cast<std::size_t>(step)) != static_cast<std::size_t>(step))
             return false;
     }
     return true;
@@ -70,8 +68,7 @@ bool Read_Exactly(std::istream& in, std::uint32_t length, std::string& bytes)
 bool S_String::Read(std::istream& in)
 {
     unsigned char length_bytes[4];
-    in.read(reinterpret_cast<char*>(length_bytes), 4);
-    if (in.gcount() != 4)
+    if (le::Read_Bytes(in, length_bytes, 4) != 4)
         return false;
     const std::uint32_t length = le::Get_U32(length_bytes);
     std::string bytes;

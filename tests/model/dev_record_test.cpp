@@ -112,6 +112,8 @@ struct Import_Case {
     std::function<void(const R_Component&)> check;
 };
 
+void PrintTo(const Import_Case& c, std::ostream* os) { *os << c.name; }
+
 class Import_Cases : public Instrument_File, public ::testing::WithParamInterface<Import_Case> {};
 
 TEST_P(Import_Cases, Give_Their_Result)

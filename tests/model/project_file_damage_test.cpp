@@ -37,6 +37,8 @@ struct Damage_Case {
     std::function<void(const Rebound_Project&)> check;
 };
 
+void PrintTo(const Damage_Case& c, std::ostream* os) { *os << c.name; }
+
 class Damaged_Project_File : public Project_File, public ::testing::WithParamInterface<Damage_Case> {};
 
 TEST_P(Damaged_Project_File, Is_Refused_With_Partial_Reads_Kept)

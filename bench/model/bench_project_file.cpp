@@ -1,0 +1,161 @@
+// Save and Load of a large project (10,000 components of 50 areas by default), each against a
+// raw write or read of the same number of bytes to a file in the same folder, measured in the
+// same run. The ratio to the raw transfer is what matters; the absolute times depend on the disk.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/rebound_project.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Component_Count = 10000;
+
+fs::path Folder()
+{
+    static const fs::path folder = [] {
+        fs::path f = fs::temp_directory_path() / ("corvane-bench-model-" + std::to_string(std::random_device{}()));
+        fs::create_directories(f);
+        return f;
+    }();
+    return folder;
+}
+
+const Rebound_Project& Sample_Project()
+{
+    static Rebound_Project* project = [] {
+        auto* p = new Rebound_Project;
+        for (int c = 0; c < Component_Count; ++c) {
+            R_Component* component = p->Add_Component();
+            component->Component_Name = "KL-" + std::to_string(c);
+            component->Tester = "\xD5\xC5\xC8\xFD";
+            while (component->Add_Area()) {
+            }
+            for (int a = 0; a < Max_Areas; ++a) {
+                for (int r = 0; r < Readings_Per_Area; ++r)
+                    component->Areas[a].Readings[r] = static_cast<std::uint8_t>(30 + (a + r + c) % 40);
+                component->Areas[a].Rebound_Avg = 45.0f + a * 0.1f;
+                component->Areas[a].Strength = 70.0f + a * 0.2f;
+            }
+            component->Strength_Avg = 72.5f;
+        }
+        return p;
+    }();
+    return *project;
+}
+
+const fs::path& Project_File()
+{
+    static const fs::path file = [] {
+        fs::path f = Folder() / "sample.prj";
+        if (!Sample_Project().Save(f))
+            std::abort();
+        return f;
+    }();
+    return file;
+}
+
+std::uintmax_t File_Bytes() { return fs::file_size(Project_File()); }
+
+void Save_Project(benchmark::State& state)
+{
+    const Rebound_Project& project = Sample_Project();
+    const fs::path target = Folder() / "saved.prj";
+    for (auto _ : state)
+        if (!project.Save(target))
+            state.SkipWithError("save failed");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * File_Bytes()));
+}
+
+// The baseline: the same number of bytes written to a file in one call, then renamed into
+// place as Save does.
+void Raw_Write(benchmark::State& state)
+{
+    const std::string bytes(File_Bytes(), 'x');
+    const fs::path temporary = Folder() / "raw.tmp";
+    const fs::path target = Folder() / "raw.bin";
+    for (auto _ : state) {
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        fs::rename(temporary, target);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+void Load_Project(benchmark::State& state)
+{
+    const fs::path& file = Project_File();
+    for (auto _ : state) {
+        Rebound_Project project;
+        if (!project.Load(file))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(project.Component_Count());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * File_Bytes()));
+}
+
+// The baseline: the same file read whole into memory in one call.
+void Raw_Read(benchmark::State& state)
+{
+    const fs::path& file = Project_File();
+    std::vector<char> bytes(File_Bytes());
+    for (auto _ : state) {
+        std::ifstream in(file, std::ios::binary);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+// A second reference for Load: only creating and destroying the same components (50 slots
+// each, as the model owns them), with nothing read.
+void Build_Components(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Rebound_Project project;
+        for (int c = 0; c < Component_Count; ++c) {
+            R_Component* component = project.Add_Component();
+            while (component->Add_Area()) {
+            }
+        }
+        benchmark::DoNotOptimize(project.Component_Count());
+    }
+}
+
+BENCHMARK(Raw_Write)->Unit(benchmark::kMillisecond);
+BENCHMARK(Save_Project)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw_Read)->Unit(benchmark::kMillisecond);
+BENCHMARK(Load_Project)->Unit(benchmark::kMillisecond);
+BENCHMARK(Build_Components)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // --components=N picks a smaller project (the quick run under ctest).
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--components=", 13) == 0)
+            Component_Count = std::atoi(argv[i] + 13);
+        else
+            rest.push_back(argv[i]);
+    }
+    int rest_count = static_cast<int>(rest.size());
+    benchmark::Initialize(&rest_count, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code error;
+    fs::remove_all(Folder(), error);
+    return 0;
+}
