@@ -163,6 +163,21 @@ TEST_F(Regions_Test, Selecting_A_Row_Fills_The_Panel)
     EXPECT_EQ(b->Bak_Info, To_Gbk(QStringLiteral("备注")));
 }
 
+TEST_F(Regions_Test, Showing_A_Row_Keeps_Stored_Bytes_And_Grades_Outside_The_List)
+{
+    // A lone lead byte and a byte no GBK text holds: they would not survive a round trip
+    // through Unicode, so showing the row must not write the texts back.
+    R_Component* component = Add("A\x81");
+    component->Tester = "T\xFF";
+    component->Strength_Grade = 9;
+    Form->Show_Project();
+
+    EXPECT_EQ(component->Component_Name, "A\x81");
+    EXPECT_EQ(component->Tester, "T\xFF");
+    EXPECT_EQ(Form->Strength_Grade_Cb->currentIndex(), -1);
+    EXPECT_EQ(component->Strength_Grade, 9u);
+}
+
 TEST_F(Regions_Test, Result_Fields_Show_Dashes_Limits_And_Rounded_Values)
 {
     struct Case {
