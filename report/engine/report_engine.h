@@ -146,6 +146,9 @@ public:
     void Set_Zoom(double factor);
     double Zoom() const { return Zoom_Factor; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;   // keeps "fit width" fitting
+
 private:
     void Update_Controls();
     struct Parts;

@@ -70,6 +70,8 @@ Report_Preview_Control::Report_Preview_Control(Report_Engine* engine, QWidget* p
     Ui->Page_Label = new QLabel(Ui->Tools);
     Ui->Page_Label->setObjectName(QStringLiteral("Preview_Page_Label"));
     Ui->Page_Label->setContentsMargins(8, 0, 8, 0);
+    Ui->Page_Label->setAlignment(Qt::AlignCenter);
+    Ui->Page_Label->setMinimumWidth(Ui->Page_Label->fontMetrics().horizontalAdvance(QStringLiteral("第 9999 页 共 9999 页")) + 16);
     Ui->Tools->addWidget(Ui->Page_Label);
     Ui->Next = Add_Button(Ui->Tools, QStringLiteral("下一页"), QStringLiteral("Preview_Next"));
     Ui->Last = Add_Button(Ui->Tools, QStringLiteral("末页"), QStringLiteral("Preview_Last"));
@@ -104,6 +106,13 @@ Report_Preview_Control::Report_Preview_Control(Report_Engine* engine, QWidget* p
 }
 
 Report_Preview_Control::~Report_Preview_Control() = default;
+
+void Report_Preview_Control::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (Zoom_Factor <= 0)
+        Update_Controls();
+}
 
 void Report_Preview_Control::Start()
 {

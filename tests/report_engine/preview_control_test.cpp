@@ -86,3 +86,17 @@ TEST_F(Preview, ZoomChangesThePageSize)
 }
 
 }   // namespace
+
+namespace {
+// Saves a picture of the control when REPORT_ENGINE_OUTPUT names a folder, to look at by eye.
+TEST_F(Preview, ShowsThePageInAWindow)
+{
+    Control.resize(900, 700);
+    Control.show();
+    Control.Start();
+    const QString kept = qEnvironmentVariable("REPORT_ENGINE_OUTPUT");
+    if (!kept.isEmpty())
+        Control.grab().save(kept + QStringLiteral("/preview.png"));
+    EXPECT_GT(Control.findChild<QScrollArea*>()->widget()->width(), 600) << "fits the width";
+}
+}   // namespace
