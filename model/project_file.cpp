@@ -1,5 +1,6 @@
 // The project file: 21 header texts, the component count, then the component records.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -143,7 +144,11 @@ bool Rebound_Project::Load(const fs::path& file_name)
         // A large buffer keeps the number of read calls low for big projects. A text length
         // larger than the rest of the file is caught by the text reader, which asks the stream
         // how much is left before allocating.
-        std::string buffer(256 * 1024, '\0');
+        std::error_code error;
+        std::uintmax_t size = fs::file_size(file_name, error);
+        if (error)
+            size = 0;
+        std::string buffer(static_cast<std::size_t>(std::clamp<std::uintmax_t>(size + 1, 4096, 256 * 1024)), '\0');
         std::ifstream in;
         in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         in.open(file_name, std::ios::binary);

@@ -55,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Rebound_Project project;
         project.Load(Scratch_File());
         Check(project);
+        std::error_code error;
+        std::filesystem::remove(Scratch_File(), error);
     }
     return 0;
 }
