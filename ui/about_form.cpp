@@ -29,7 +29,7 @@ QPixmap Banner()
     // A row of concrete blocks along the bottom edge.
     painter.setPen(QPen(QColor(0x57, 0x53, 0x4e), 1));
     painter.setBrush(QColor(0xd6, 0xd3, 0xd1));
-    for (int x = 250; x < 495; x += 48)
+    for (int x = 252; x + 44 <= 487; x += 47)
         painter.drawRect(x, 56, 44, 18);
 
     // The rebound hammer pressed against the top block, with its rebound marks.
@@ -103,7 +103,7 @@ TAbout_Form::TAbout_Form(QWidget* parent) : QDialog(parent)
     contact->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* panel_layout = new QVBoxLayout(panel);
-    panel_layout->setContentsMargins(20, 12, 20, 12);
+    panel_layout->setContentsMargins(8, 8, 8, 8);
     panel_layout->addWidget(banner, 0, Qt::AlignHCenter);
     panel_layout->addLayout(title_line);
     panel_layout->addWidget(contact, 1);
@@ -113,6 +113,7 @@ TAbout_Form::TAbout_Form(QWidget* parent) : QDialog(parent)
     sButton1->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 8);
     layout->addWidget(panel, 1);
     layout->addWidget(sButton1, 0, Qt::AlignHCenter);
 

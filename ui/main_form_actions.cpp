@@ -44,6 +44,26 @@ const Command Commands[] = {
     {&TMain_Form::About_Act, "About_Act", "关于(&A)...", "关于...", "About", -1},
 };
 
+// A menu bar draws an action's icon in place of its caption. A command with an icon therefore
+// sits on the menu bar through a caption-only entry that triggers it and follows its enabled and
+// visible state, so the command stays the one thing to enable or disable.
+QAction* Caption_Entry(QAction* command, QObject* parent)
+{
+    auto* entry = new QAction(command->text(), parent);
+    entry->setObjectName(command->objectName() + QStringLiteral("_Menu_Entry"));
+    entry->setStatusTip(command->statusTip());
+    entry->setMenuRole(QAction::NoRole);
+    const auto follow = [entry, command] {
+        entry->setText(command->text());
+        entry->setEnabled(command->isEnabled());
+        entry->setVisible(command->isVisible());
+    };
+    follow();
+    QObject::connect(command, &QAction::changed, entry, follow);
+    QObject::connect(entry, &QAction::triggered, command, [command] { command->trigger(); });
+    return entry;
+}
+
 }  // namespace
 
 void TMain_Form::Build_Actions()
@@ -117,7 +137,7 @@ void TMain_Form::Build_Menus_And_Tool_Bar()
     operations_menu->addAction(Permission_Act);
 
     bar->addAction(Project_Info_Act);
-    bar->addAction(Caculate_Act);
+    bar->addAction(Caption_Entry(Caculate_Act, this));
 
     QMenu* help_menu = bar->addMenu(QStringLiteral("帮助(&H)"));
     help_menu->setObjectName(QStringLiteral("Help_Menu"));

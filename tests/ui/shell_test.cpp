@@ -60,8 +60,9 @@ TEST_P(Command_Set, CaptionHintCategoryAndIcon)
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), QString::fromUtf8(c.Caption));
     EXPECT_EQ(action->statusTip(), QString::fromUtf8(c.Hint));
-    if (*c.Hint)
+    if (*c.Hint) {
         EXPECT_EQ(action->toolTip(), QString::fromUtf8(c.Hint));
+    }
     EXPECT_EQ(action->property("category").toString(), QString::fromUtf8(c.Category));
     EXPECT_EQ(action->property("image_index").toInt(), c.Image);
     EXPECT_EQ(action->icon().isNull(), c.Image < 0);
@@ -122,7 +123,18 @@ TEST_F(Shell, MenusToolbarAndPopUpsHoldTheCommandsInOrder)
         bar << action->text();
     EXPECT_EQ(bar, (QStringList{"文件(&F)", "操作(&O)", "工程信息(&I)", "计算构件(&U)", "帮助(&H)"}));
     EXPECT_EQ(Form->menuBar()->actions()[2], Form->Project_Info_Act);
-    EXPECT_EQ(Form->menuBar()->actions()[3], Form->Caculate_Act);
+    // The calculate entry is caption-only and follows the command's state.
+    QAction* calculate_entry = Form->menuBar()->actions()[3];
+    EXPECT_TRUE(calculate_entry->icon().isNull());
+    Form->Caculate_Act->setEnabled(false);
+    EXPECT_FALSE(calculate_entry->isEnabled());
+    Form->Caculate_Act->setEnabled(true);
+    EXPECT_TRUE(calculate_entry->isEnabled());
+    int triggered = 0;
+    QObject::connect(Form->Caculate_Act, &QAction::triggered, [&] { ++triggered; });
+    Scripted().Shown.clear();
+    calculate_entry->trigger();   // no current component: the command's own message
+    EXPECT_EQ(triggered, 1);
 
     // Pop-ups open from the list's and the grid's context menu request.
     EXPECT_EQ(Form->Component_List->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -236,8 +248,9 @@ TEST_F(Shell, ShowAndStoreRoundTripEveryField)
 
     n = 0;
     for (const auto& field : Info_Form->Fields())
-        if (field.Text)
+        if (field.Text) {
             EXPECT_EQ(field.Text->text(), QStringLiteral("字段%1").arg(++n)) << field.Text->objectName().toStdString();
+        }
     EXPECT_EQ(Info_Form->Construction_Date->Day_Number(), Day_Number(Civil_Date{2020, 1, 2}));
 
     for (const auto& field : Info_Form->Fields())
@@ -247,8 +260,9 @@ TEST_F(Shell, ShowAndStoreRoundTripEveryField)
     Form->Store_Project_Info();
 
     for (const auto& field : Info_Form->Fields())
-        if (field.Text)
+        if (field.Text) {
             EXPECT_EQ(From_Gbk(project.*field.Header_Text), field.Text->objectName() + QStringLiteral("：新"));
+        }
     EXPECT_EQ(project.Construction_Date, "2020-01-02");
     EXPECT_EQ(project.Agent_Date, "2023-05-06");
     EXPECT_EQ(project.Report_Date, "2022-02-28");
