@@ -443,3 +443,13 @@ TEST_F(Shell, SmallDialogs)
     EXPECT_EQ(Info_Form->size(), QSize(554, 498));
     EXPECT_EQ(Info_Form->windowTitle(), QStringLiteral("工程信息"));
 }
+
+TEST_F(Shell, ExitClosesLikeTheCloseButton)
+{
+    Form->show();
+    Scripted().Answer_Next(Answer::No);   // the save question of closing
+    Form->Exit_Act->trigger();
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_TRUE(Form->Closing);
+    EXPECT_EQ(Scripted().Texts_Of(Shown_Dialog::Kind::Question).size(), 1u);
+}
