@@ -1,10 +1,9 @@
 // The project header to the project information dialog and back, and the general refresh.
 #include <QLineEdit>
 #include <QTreeWidget>
-#include <stdexcept>
 
 #include "codec/gbk_qt.h"
-#include "model/date_text.h"
+#include "ui/date_fields.h"
 #include "ui/main_form.h"
 #include "ui/optional_date_edit.h"
 #include "ui/project_info_form.h"
@@ -33,10 +32,7 @@ void TMain_Form::Show_Project()
                 field.Text->setText(From_Gbk(text));
                 continue;
             }
-            const std::optional<Civil_Date> date = Parse_Date_Text(text);
-            if (!date)
-                throw std::runtime_error("'" + From_Gbk(text).toStdString() + "' is not a valid date");
-            field.Date->Set_Day_Number(Day_Number(*date));
+            Show_Date_Text(field.Date, text);
         }
     }
 
@@ -67,9 +63,9 @@ void TMain_Form::Store_Project_Info()
     // Texts 16 and 17 have no field and are left alone. An empty date writes "1899-12-30".
     for (const TProject_Info_Form::Field& field : form->Fields()) {
         S_String& text = Project_.*field.Header_Text;
-        if (field.Text)
-            text = To_Gbk(field.Text->text());
-        else
-            text = Format_Date_Text(Date_From_Day_Number(field.Date->Day_Number()));
+        if (!field.Text)
+            text = Date_Edit_Text(field.Date);
+        else if (field.Text->text() != From_Gbk(text))
+            text = To_Gbk(field.Text->text());   // unchanged texts keep their stored bytes
     }
 }
