@@ -51,7 +51,6 @@ QAction* Caption_Entry(QAction* command, QObject* parent)
 {
     auto* entry = new QAction(command->text(), parent);
     entry->setObjectName(command->objectName() + QStringLiteral("_Menu_Entry"));
-    entry->setStatusTip(command->statusTip());
     entry->setMenuRole(QAction::NoRole);
     const auto follow = [entry, command] {
         entry->setText(command->text());
@@ -74,7 +73,7 @@ void TMain_Form::Build_Actions()
         const QString hint = QString::fromUtf8(command.Hint);
         if (!hint.isEmpty())
             action->setToolTip(hint);   // shown when the pointer rests on its toolbar button
-        action->setStatusTip(hint);
+        // No status tip: a status-bar message would hide the batch controls that live there.
         action->setProperty("hint", hint);
         action->setProperty("category", QString::fromUtf8(command.Category));
         action->setProperty("image_index", command.Image);

@@ -59,7 +59,7 @@ TEST_P(Command_Set, CaptionHintCategoryAndIcon)
     auto* action = Form->findChild<QAction*>(QString::fromUtf8(c.Name));
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), QString::fromUtf8(c.Caption));
-    EXPECT_EQ(action->statusTip(), QString::fromUtf8(c.Hint));
+    EXPECT_TRUE(action->statusTip().isEmpty()) << "a status tip would hide the batch controls";
     if (*c.Hint) {
         EXPECT_EQ(action->toolTip(), QString::fromUtf8(c.Hint));
     }
