@@ -18,18 +18,18 @@ constexpr double Block_Gap = 2.5 * Mm;       // between the header block and the
 constexpr double Footer_Gap = 3.0 * Mm;      // above the footer line
 const double Shrink_Steps[] = {0.85, 0.7, 0.55, 0.45, 0.35};
 
-QFont Make_Font(const Template_Font& spec, const Report_Template& definition, double scale = 1)
+QFont Make_Font(const Template_Font& wanted, const Report_Template& definition, double scale = 1)
 {
     QFont font;
     QStringList families;
     if (!definition.Latin_Family.isEmpty())
         families << definition.Latin_Family;
-    families << (spec.Family.isEmpty() ? definition.Font_Family : spec.Family);
+    families << (wanted.Family.isEmpty() ? definition.Font_Family : wanted.Family);
     font.setFamilies(families);
     // Pixel sizes in layout units make the metrics independent of any device's resolution.
     const double points_to_units = 25.4 / 72.0 * Mm;
-    font.setPixelSize(std::max(1, int(std::lround(spec.Size_Pt * points_to_units * scale))));
-    font.setBold(spec.Bold);
+    font.setPixelSize(std::max(1, int(std::lround(wanted.Size_Pt * points_to_units * scale))));
+    font.setBold(wanted.Bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     return font;
