@@ -1,6 +1,7 @@
 #include "report/report_print_preview.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "dialogs/dialog_service.h"
@@ -112,6 +113,10 @@ void TReport_Print_Preview::changeEvent(QEvent* event)
 
 void TReport_Print_Preview::showEvent(QShowEvent* event)
 {
+    // Without a window manager the maximised state is not applied; covering the screen's
+    // available area gives the same picture there, and a window manager maximises as usual.
+    if (const QScreen* shown_on = screen())
+        setGeometry(shown_on->availableGeometry());
     QDialog::showEvent(event);
     // Also on showing: a window manager may show the window without activating it. Starting
     // twice keeps the pages of the first start.
