@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codec/gbk_codec.h"
+#include "tests/support/param_text.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ struct Known_Word {
     const char* utf8;
     const char* gbk;
 };
+
+void PrintTo(const Known_Word& w, std::ostream* os) { *os << '"' << w.utf8 << '"'; }
 
 class Known_Words : public testing::TestWithParam<Known_Word> {};
 
@@ -44,6 +47,8 @@ struct Damaged_Case {
     std::string bytes;
     std::u16string text;
 };
+
+void PrintTo(const Damaged_Case& c, std::ostream* os) { *os << Quoted(c.bytes); }
 
 class Damaged_Bytes : public testing::TestWithParam<Damaged_Case> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -15,6 +16,13 @@ struct Strength_Text {
     bool with_offset;
     const char* text;
 };
+
+void PrintTo(const Strength_Text& c, std::ostream* os)
+{
+    char value[32];
+    std::snprintf(value, sizeof value, "%.9g", static_cast<double>(c.value));
+    *os << value << (c.with_offset ? " with offset" : " without offset");
+}
 
 class Strength_Texts : public testing::TestWithParam<Strength_Text> {};
 
@@ -42,6 +50,13 @@ struct Rounded_Text {
     int decimals;
     const char* text;
 };
+
+void PrintTo(const Rounded_Text& c, std::ostream* os)
+{
+    char value[32];
+    std::snprintf(value, sizeof value, "%.9g", static_cast<double>(c.value));
+    *os << value << " to " << c.decimals << " decimals";
+}
 
 class Rounded_Texts : public testing::TestWithParam<Rounded_Text> {};
 

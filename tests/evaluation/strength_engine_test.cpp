@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "evaluation/strength_engine.h"
+#include "tests/support/param_text.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ struct Area_Case {
     const char* strength;
 };
 
+void PrintTo(const Area_Case& c, std::ostream* os) { *os << c.why; }
+
 class Area_Figures : public testing::TestWithParam<Area_Case> {};
 
 TEST_P(Area_Figures, MeanReboundAndStrength)
@@ -72,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Engine, Area_Figures, testing::Values(
     Area_Case{"just inside the upper limit", {56}, "56.0000038", "89.99914"},
     Area_Case{"above the upper limit", {57}, "57.0000038", "91.42647"},
     Area_Case{"extremes dropped", {0, 0, 0, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 255, 255, 255},
-              "50.0000038", "81.37360"}));
+              "50.0000038", "81.37360"}),
+    [](const auto& info) { return Param_Name(info.param.why); });
 
 TEST(Engine, ReboundIsTheFloatNextAboveTheMean)
 {
@@ -96,6 +100,8 @@ struct Component_Case {
     const char* estimate;
 };
 
+void PrintTo(const Component_Case& c, std::ostream* os) { *os << c.why; }
+
 class Component_Figures : public testing::TestWithParam<Component_Case> {};
 
 TEST_P(Component_Figures, Statistics)
@@ -118,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Engine, Component_Figures, testing::Values(
                    {36, 37, 38, 39, 40, 41, 42, 43, 44}, "66.71770", "60.76480", "4.06233", "60.76480"},
     Component_Case{"one area", {40}, "66.73145", "66.73145", "0", "66.73145"},
     Component_Case{"an area below the limit", {35, 40, 45}, "0", "59.26192", "0", "59.26192"},
-    Component_Case{"an area above the limit", {40, 57, 45}, "0", "66.73145", "0", "66.73145"}));
+    Component_Case{"an area above the limit", {40, 57, 45}, "0", "66.73145", "0", "66.73145"}),
+    [](const auto& info) { return Param_Name(info.param.why); });
 
 TEST(Engine, NoAreaIsReportedAndNothingIsWritten)
 {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "model/date_text.h"
+#include "tests/support/param_text.h"
 
 namespace {
 
@@ -13,6 +15,8 @@ struct Parse_Case {
     const char* text;
     std::optional<Civil_Date> expected;
 };
+
+void PrintTo(const Parse_Case& c, std::ostream* os) { *os << Quoted(c.text); }
 
 class Parse_Date : public ::testing::TestWithParam<Parse_Case> {};
 
@@ -46,6 +50,13 @@ struct Day_Case {
     Civil_Date date;
     long day;
 };
+
+void PrintTo(const Day_Case& c, std::ostream* os)
+{
+    char date[40];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", c.date.Year, c.date.Month, c.date.Day);
+    *os << date << " is day " << c.day;
+}
 
 class Day_Numbers : public ::testing::TestWithParam<Day_Case> {};
 

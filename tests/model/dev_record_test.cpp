@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -193,6 +194,13 @@ struct Date_Case {
     std::uint32_t word;
     const char* text;
 };
+
+void PrintTo(const Date_Case& c, std::ostream* os)
+{
+    char word[16];
+    std::snprintf(word, sizeof word, "0x%08X", static_cast<unsigned>(c.word));
+    *os << word << " (" << c.text << ')';
+}
 
 class Date_Words : public ::testing::TestWithParam<Date_Case> {};
 

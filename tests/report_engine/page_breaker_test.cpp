@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "report/engine/page_breaker.h"
+#include "tests/support/param_text.h"
 
 namespace {
 
@@ -10,6 +11,8 @@ struct Break_Case {
     std::vector<double> Rows;
     std::vector<Page_Rows> Expected;
 };
+
+void PrintTo(const Break_Case& c, std::ostream* os) { *os << c.Reason; }
 
 class Page_Breaking : public ::testing::TestWithParam<Break_Case> {};
 
@@ -35,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Page_Breaking, ::testing::Values(
     Break_Case{"a first row too tall for any page stays on page one", 100, 60, 0, 10, 10, {500, 10}, {{0, 1}, {1, 1}}},
     Break_Case{"negative heights count as zero", 100, 20, 0, 10, 10, {-5, 60}, {{0, 2}}},
     Break_Case{"many small rows fill page after page", 100, 0, 0, 10, 10, std::vector<double>(10, 20),
-               {{0, 4}, {4, 4}, {8, 2}}}));
+               {{0, 4}, {4, 4}, {8, 2}}}),
+    [](const auto& info) { return Param_Name(info.param.Reason); });
 
 }   // namespace

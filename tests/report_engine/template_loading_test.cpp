@@ -2,6 +2,7 @@
 
 #include "engine_fixture.h"
 #include "report/engine/report_engine.h"
+#include "tests/support/param_text.h"
 
 namespace {
 
@@ -10,6 +11,8 @@ struct Broken_Case {
     QByteArray Bytes;
     const char* Message;   // a part the error must contain, besides the file's path
 };
+
+void PrintTo(const Broken_Case& c, std::ostream* os) { *os << c.Reason; }
 
 class Broken_Template : public ::testing::TestWithParam<Broken_Case> {};
 
@@ -44,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Broken_Template, ::testing::Values(
     Broken_Case{"margins wider than the paper", Small_Template(R"({"field": "a"})", "", R"( "page": {"margins_mm": {"left": 150, "right": 150}},)"), "页边距过大"},
     Broken_Case{"a header item that is not an object", Small_Template(R"({"field": "a"})", "3"), "\"header.items[0]\" 应为对象"},
     Broken_Case{"a font size of zero", Small_Template(R"({"field": "a"})", "", R"( "font": {"size_pt": 0},)"), "\"font.size_pt\""},
-    Broken_Case{"bytes that are not UTF-8", QByteArray("{\"format\": \"\xff\xfe\"}"), "JSON 语法错误"}));
+    Broken_Case{"bytes that are not UTF-8", QByteArray("{\"format\": \"\xff\xfe\"}"), "JSON 语法错误"}),
+    [](const auto& info) { return Param_Name(info.param.Reason); });
 
 TEST(Template_Loading, AMissingFileOrAFolderIsNotATemplate)
 {

@@ -9,6 +9,7 @@
 
 #include "settings/ini_text.h"
 #include "settings/rebound_tester_config.h"
+#include "tests/support/param_text.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +107,8 @@ struct Choice_Case {
     const char* stored;
     std::int32_t read;
 };
+
+void PrintTo(const Choice_Case& c, std::ostream* os) { *os << Quoted(c.stored); }
 
 class Print_Choice : public Config_File, public testing::WithParamInterface<Choice_Case> {};
 

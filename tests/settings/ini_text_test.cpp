@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/ini_text.h"
+#include "tests/support/param_text.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ struct Read_Case {
     const char* key;
     const char* value;   // nullptr: absent
 };
+
+void PrintTo(const Read_Case& c, std::ostream* os) { *os << c.why; }
 
 class Ini_Read : public testing::TestWithParam<Read_Case> {};
 
@@ -39,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Ini, Ini_Read, testing::Values(
     Read_Case{"bare CR line ends", "[s]\rk=1\r", "s", "k", "1"},
     Read_Case{"GBK trail ']' inside a section name", "[\x81]]\nk=1\n", "\x81]", "k", "1"},
     Read_Case{"GBK trail '[' and '\\\\' in a value", "[s]\nk=\x81[\x81\\\n", "s", "k", "\x81[\x81\\"},
-    Read_Case{"no '=' is no key", "[s]\nk\n", "s", "k", nullptr}));
+    Read_Case{"no '=' is no key", "[s]\nk\n", "s", "k", nullptr}),
+    [](const auto& info) { return Param_Name(info.param.why); });
 
 struct Write_Case {
     const char* why;
@@ -48,6 +52,8 @@ struct Write_Case {
     const char* value;
     const char* after;
 };
+
+void PrintTo(const Write_Case& c, std::ostream* os) { *os << c.why; }
 
 class Ini_Write : public testing::TestWithParam<Write_Case> {};
 
@@ -68,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Ini, Ini_Write, testing::Values(
     Write_Case{"empty file", "", "k", "v", "[s]\r\nk=v\r\n"},
     Write_Case{"line breaks in a value cannot start new lines", "[s]\n", "k", "a\r\n[x]\nb",
                "[s]\nk=a  [x] b\n"},
-    Write_Case{"unterminated section line", "[s]", "k", "v", "[s]\r\nk=v\r\n"}));
+    Write_Case{"unterminated section line", "[s]", "k", "v", "[s]\r\nk=v\r\n"}),
+    [](const auto& info) { return Param_Name(info.param.why); });
 
 } // namespace

@@ -51,6 +51,8 @@ struct Command_Case {
     int Image;
 };
 
+void PrintTo(const Command_Case& c, std::ostream* os) { *os << c.Name; }
+
 class Command_Set : public Main_Window_Fixture, public ::testing::WithParamInterface<Command_Case> {};
 
 TEST_P(Command_Set, CaptionHintCategoryAndIcon)
