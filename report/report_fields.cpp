@@ -1,7 +1,7 @@
 #include "report/report_fields.h"
 
 #include <QString>
-#include <cstdio>
+#include <charconv>
 
 #include "codec/gbk_qt.h"
 #include "model/r_area.h"
@@ -14,11 +14,13 @@ namespace {
 
 using G = Report_Field_Group;
 
-std::string Format(const char* format, double value)
+// Fixed-point with the given number of decimals, and always a point: the C library's printf
+// follows the user's numeric locale, which the GUI toolkit takes over from the environment.
+std::string Format(double value, int decimals, const char* unit = "")
 {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
+    char text[400];   // the widest double in fixed-point notation
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+    return std::string(text, end) + unit;
 }
 
 template <S_String Rebound_Project::*Member>
@@ -108,7 +110,7 @@ const std::array<Report_Field_Def, Report_Field_Count> Report_Field_Table = {{
     Component_Field(u"备注信息", Component_Text<&R_Component::Bak_Info>),
     Component_Field(u"测区数", [](const R_Component& c) { return std::to_string(static_cast<int>(c.Areas_Number)); }),
     Area_Field(u"测区值", Report_Readings_Text),
-    Area_Field(u"平均回弹值", [](const R_Area& a) { return Format("%.1f", a.Rebound_Avg); }),
+    Area_Field(u"平均回弹值", [](const R_Area& a) { return Format(a.Rebound_Avg, 1); }),
     Area_Field(u"修正后强度", [](const R_Area& a) { return Report_Strength_Text(a.Strength); }),
 }};
 
@@ -118,18 +120,18 @@ std::string Report_Strength_Text(float value)
     if (v > 90.0)
         return ">90.0";
     if (v >= 60.1)
-        return Format("%.1f MPa", v);
+        return Format(v, 1, " MPa");
     return "<60.1";   // also NaN, for which both comparisons fail
 }
 
 std::string Report_Mean_Text(float value)
 {
-    return value == 0.0f ? "-.-" : Format("%.1f MPa", value);
+    return value == 0.0f ? "-.-" : Format(value, 1, " MPa");
 }
 
 std::string Report_Sd_Text(float value)
 {
-    return value == 0.0f ? "-.-" : Format("%.2f MPa", value);
+    return value == 0.0f ? "-.-" : Format(value, 2, " MPa");
 }
 
 std::string Report_Readings_Text(const R_Area& area)

@@ -1,6 +1,7 @@
 // The report fields: value forms, binding, and what each fill operation puts into a record.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -43,6 +44,30 @@ TEST(Report_Value_Forms, Numbers_Use_The_Stored_Value_Without_Offset)
     };
     for (const Text_Case& c : cases)
         EXPECT_EQ(c.form(c.value), c.expected) << c.why;
+}
+
+// The GUI toolkit takes the numeric locale over from the environment; a decimal comma there must
+// not reach the reports.
+TEST(Report_Value_Forms, Numbers_Keep_The_Point_Under_A_Decimal_Comma_Locale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    bool comma = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = true;
+            break;
+        }
+    if (!comma)
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    R_Area area;
+    area.Rebound_Avg = 70.25f;
+    const std::string texts[] = {Report_Strength_Text(75.5f), Report_Mean_Text(75.5f), Report_Sd_Text(1.5f),
+                                 Report_Field_Table[38].Of_Area(area)};
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(texts[0], "75.5 MPa");
+    EXPECT_EQ(texts[1], "75.5 MPa");
+    EXPECT_EQ(texts[2], "1.50 MPa");
+    EXPECT_EQ(texts[3], "70.2");
 }
 
 TEST(Report_Value_Forms, Readings_Text_Is_A_Blank_Before_Each_Reading)
