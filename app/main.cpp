@@ -27,8 +27,8 @@ int main(int argc, char** argv)
         Get_Config().Set_App_Dir(error ? std::filesystem::path(".") : app_dir);
 
         application = std::make_unique<QApplication>(argc, argv);
+        // The name only: a display name would be appended to every window's own caption.
         QApplication::setApplicationName(App_Title());
-        QApplication::setApplicationDisplayName(App_Title());
         Apply_App_Style(*application);
 
         // The secondary forms are children of the main window (so they centre on it) but are
