@@ -52,8 +52,8 @@ std::optional<std::int32_t> To_Int32(const QString& text)
     const char* last = first + digits.size();
     if (first != last && *first == '+')
         ++first;   // from_chars takes a minus sign only
-    if (first == last || *first == '+')
-        return std::nullopt;
+    if (first == last || *first == '+' || (first != digits.data() && *first == '-'))
+        return std::nullopt;   // one sign at most
     std::int32_t value = 0;
     const auto [end, error] = std::from_chars(first, last, value, 10);
     if (error != std::errc() || end != last)

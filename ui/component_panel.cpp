@@ -251,7 +251,12 @@ void TMain_Form::Component_NameChange()
     R_Component* component = Current_Component();
     if (!component)
         return;
-    Current_Component_Item->setText(Name_Column, Component_Name->text());
+    // The list reports writing a row's text as a change even when the text stays the same; Qt
+    // reports nothing then, so the notification is run by hand.
+    if (Current_Component_Item->text(Name_Column) == Component_Name->text())
+        Component_ListChange(Current_Component_Item);
+    else
+        Current_Component_Item->setText(Name_Column, Component_Name->text());
     Write_Text(component->Component_Name, Component_Name->text());
 }
 

@@ -96,6 +96,19 @@ TEST_F(Regions_Test, Toggling_A_Row_That_Is_Not_Current_Updates_Its_Component_An
     EXPECT_EQ(Form->Bat_Hint_Lbl->text(), "1/3");
 }
 
+TEST_F(Regions_Test, Showing_A_Row_Brings_The_Counter_Up_To_Date)
+{
+    Add("A")->Set_Checked(true);
+    Add("B");
+    Add("C")->Set_Checked(true);
+    Form->Show_Project();
+    EXPECT_EQ(Form->Bat_Hint_Lbl->text(), "2/3");
+
+    Form->Project().Remove_Component(0);
+    Form->Show_Project();
+    EXPECT_EQ(Form->Bat_Hint_Lbl->text(), "1/2");
+}
+
 TEST_F(Regions_Test, Row_Changes_Are_Ignored_While_Closing_Or_Without_A_Current_Row)
 {
     Add("A");
@@ -516,6 +529,7 @@ TEST_F(Regions_Test, Entered_Values_Are_Taken_Modulo_256_And_Bad_Cells_Are_Refus
     } const cases[] = {
         {"300", 44},   {"-1n", 255},      {"256n", 0}, {"+12", 12}, {"-1", 3},
         {"4294967296", 3}, {" 12", 3}, {"1 2", 3},  {"12.0", 3}, {"--12", 3},
+        {"+-12n", 3},  {"++12n", 3},
     };
     for (const Case& c : cases) {
         component->Areas[0].Readings[0] = 3;
