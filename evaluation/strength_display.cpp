@@ -3,7 +3,8 @@
 
 #include "evaluation/strength_display.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 
 #include "evaluation/strength_engine.h"
 
@@ -14,22 +15,18 @@ std::string Format_Strength(float value, bool with_offset)
         return "<60.1";
     if (wide > Strength_Upper_Limit)
         return ">90.0";
-    char text[32];
-    if (with_offset)
-        std::snprintf(text, sizeof text, "%.1Lf", Add_Round_Offset(value));
-    else
-        std::snprintf(text, sizeof text, "%.1f", wide);
-    return text;
+    return with_offset ? Format_Fixed(Add_Round_Offset(value), 1) : Format_Fixed(wide, 1);
+}
+
+std::string Format_Fixed(long double value, int decimals)
+{
+    decimals = std::clamp(decimals, 0, 9);
+    char text[5000];   // the widest long double in fixed-point notation
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+    return std::string(text, end);
 }
 
 std::string Format_Rounded(float value, int decimals)
 {
-    if (decimals < 0)
-        decimals = 0;
-    if (decimals > 9)
-        decimals = 9;
-    // A NaN or infinity prints as its name; the buffer holds the widest finite float as well.
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*Lf", decimals, Add_Round_Offset(value));
-    return text;
+    return Format_Fixed(Add_Round_Offset(value), decimals);
 }

@@ -10,5 +10,10 @@ inline constexpr double Strength_Upper_Limit = 90.0;
 // with_offset). The limits are tested on the value without the offset.
 std::string Format_Strength(float value, bool with_offset);
 
+// Fixed-point text with the given number of decimals (0..9), rounded as printf's "%.*f" rounds
+// in the "C" locale, and always with a point: printf itself follows the numeric locale, which
+// the GUI toolkit takes over from the user's environment.
+std::string Format_Fixed(long double value, int decimals);
+
 // "%.*f" of a value after Add_Round_Offset, e.g. Format_Rounded(x, 1) for the panel's mean.
 std::string Format_Rounded(float value, int decimals);

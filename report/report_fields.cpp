@@ -1,9 +1,9 @@
 #include "report/report_fields.h"
 
 #include <QString>
-#include <charconv>
 
 #include "codec/gbk_qt.h"
+#include "evaluation/strength_display.h"
 #include "model/r_area.h"
 #include "model/r_component.h"
 #include "model/rebound_project.h"
@@ -14,13 +14,10 @@ namespace {
 
 using G = Report_Field_Group;
 
-// Fixed-point with the given number of decimals, and always a point: the C library's printf
-// follows the user's numeric locale, which the GUI toolkit takes over from the environment.
+// Fixed-point with the given number of decimals, always with a point, and a unit.
 std::string Format(double value, int decimals, const char* unit = "")
 {
-    char text[400];   // the widest double in fixed-point notation
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
-    return std::string(text, end) + unit;
+    return Format_Fixed(value, decimals) + unit;
 }
 
 template <S_String Rebound_Project::*Member>

@@ -11,7 +11,6 @@
 #include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <charconv>
-#include <cstdio>
 #include <optional>
 
 #include "dialogs/dialog_service.h"
@@ -69,9 +68,7 @@ QString Reading_Text(std::uint8_t reading)
 // "%.1f" as the C library rounds it, like every other figure on screen.
 QString Mean_Text(float mean)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(mean));
-    return QString::fromLatin1(text);
+    return QString::fromStdString(Format_Fixed(mean, 1));
 }
 
 }  // namespace

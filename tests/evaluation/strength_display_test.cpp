@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <clocale>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -71,5 +72,36 @@ INSTANTIATE_TEST_SUITE_P(Display, Rounded_Texts, testing::Values(
     Rounded_Text{0.125F, 2, "0.13"},
     Rounded_Text{-0.125F, 2, "-0.13"},
     Rounded_Text{0.0F, 1, "0.0"}));
+
+// The texts are built without printf, so they must round exactly as printf does in the "C"
+// locale, ties and long doubles included, and keep the point under a decimal-comma locale.
+TEST(Fixed_Texts, RoundLikePrintfInTheCLocale)
+{
+    const long double values[] = {0.0L, 0.05L, 0.25L, 2.5L, 40.25L, 62.3499985L, -0.05L, 89.95L, 1e7L, 123.456789L};
+    for (const long double value : values)
+        for (int decimals : {0, 1, 2, 5}) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%.*Lf", decimals, value);
+            EXPECT_EQ(Format_Fixed(value, decimals), expected) << static_cast<double>(value) << " with " << decimals;
+        }
+}
+
+TEST(Fixed_Texts, KeepThePointUnderADecimalCommaLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    bool comma = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = true;
+            break;
+        }
+    if (!comma)
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    const std::string texts[] = {Format_Strength(70.25f, false), Format_Strength(70.25f, true), Format_Rounded(1.5f, 2)};
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(texts[0], "70.2");
+    EXPECT_EQ(texts[1], "70.3");
+    EXPECT_EQ(texts[2], "1.50");
+}
 
 } // namespace
