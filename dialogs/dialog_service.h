@@ -53,6 +53,11 @@ auto Guarded(F handler)
 }
 
 // The debug output channel (the grid's conversion trace). Tests can capture it.
-void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#if defined(__GNUC__)
+#define CORVANE_PRINTF_FORMAT __attribute__((format(printf, 1, 2)))
+#else
+#define CORVANE_PRINTF_FORMAT
+#endif
+void Trace(const char* format, ...) CORVANE_PRINTF_FORMAT;
 using Trace_Sink = std::function<void(const QString& line)>;
 Trace_Sink Install_Trace_Sink(Trace_Sink sink);   // empty sink restores qDebug output

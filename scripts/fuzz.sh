@@ -54,6 +54,8 @@ for target in "${targets[@]}"; do
   # A seeds/ folder beside a target's sources, when present, starts its corpus.
   seed_dir="$(dirname "$(grep -rl --include=CMakeLists.txt "add_executable($target" "$repo/fuzz" | head -n 1)")/seeds"
   [ -d "$seed_dir" ] && seeds=("$seed_dir")
+  # The shipped templates are the template loader's seeds: valid inputs to mutate from.
+  [ "$target" = fuzz_template_loader ] && seeds+=("$repo/Report/构件" "$repo/Report/测区")
   echo "== $target for ${seconds}s"
   if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
