@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config locales
   qt6-base-dev libqt6svg6-dev libgl-dev
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
