@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libqt6svg6-dev libgl-dev
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk fonts-urw-base35
+  fonts-noto-cjk fonts-arphic-uming fonts-urw-base35
   poppler-utils xvfb xauth
   clang libclang-rt-14-dev
 )

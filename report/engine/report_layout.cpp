@@ -25,6 +25,8 @@ QFont Make_Font(const Template_Font& wanted, const Report_Template& definition, 
     if (!definition.Latin_Family.isEmpty())
         families << definition.Latin_Family;
     families << (wanted.Family.isEmpty() ? definition.Font_Family : wanted.Family);
+    // Where the chosen face lacks a character, or is not installed, the Noto CJK faces draw it.
+    families << QStringLiteral("Noto Serif CJK SC") << QStringLiteral("Noto Sans CJK SC");
     font.setFamilies(families);
     // Pixel sizes in layout units make the metrics independent of any device's resolution.
     const double points_to_units = 25.4 / 72.0 * Mm;

@@ -275,7 +275,7 @@ Report_Template Read_Template(const QJsonObject& root)
         Fail(QStringLiteral("不支持的模版版本 %1（支持 1）").arg(version));
 
     Report_Template definition;
-    const Template_Font base = Read_Font(top, "font", Template_Font{QStringLiteral("Noto Serif CJK SC"), 10.5, false});
+    const Template_Font base = Read_Font(top, "font", Template_Font{QStringLiteral("AR PL UMing CN"), 10.5, false});
     definition.Font_Family = base.Family;
     const bool sans = base.Family.contains(QLatin1String("Sans"), Qt::CaseInsensitive);
     const QJsonObject font_object = top.Child("font");

@@ -60,8 +60,8 @@ protected:
         QProcess text;
         text.start("pdftotext", {"-layout", pdf, "-"});
         EXPECT_TRUE(text.waitForFinished(30000));
-        // The CJK font maps some glyphs to their Kangxi radical code points (⼟ for 土); NFKC folds them back.
-        return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        // As it stands: the PDF's text must carry the characters drawn, not radicals sharing a glyph.
+        return QString::fromUtf8(text.readAllStandardOutput());
     }
 
     Test_App_Dir App;

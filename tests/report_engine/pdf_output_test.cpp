@@ -19,11 +19,9 @@ QString Pdf_Text(const QString& path, int page = 0)
     process.start(QStringLiteral("pdftotext"), arguments);
     if (!process.waitForFinished(60000))
         return {};
-    // Qt's PDF text map gives a glyph that a CJK font shares between a radical and an ideograph
-    // the radical's code point (U+2F1F for 土, U+2EDA for 页): fold those back to what was drawn.
-    QString text = QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    text.replace(QChar(0x2EDA), QChar(0x9875));
-    return text;
+    // Taken as it stands: a face that shares one glyph between a radical and an ideograph would
+    // put the radical's code point into the PDF's text (U+2F1F for 土), and the checks must see it.
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // A component report: the project fields in the first record, one row per component.
