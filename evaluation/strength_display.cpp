@@ -15,7 +15,7 @@ std::string Format_Strength(float value, bool with_offset)
         return "<60.1";
     if (wide > Strength_Upper_Limit)
         return ">90.0";
-    return with_offset ? Format_Fixed(Add_Round_Offset(value), 1) : Format_Fixed(wide, 1);
+    return with_offset ? Format_Rounded(value, 1) : Format_Fixed(wide, 1);
 }
 
 std::string Format_Fixed(long double value, int decimals)

@@ -3,6 +3,7 @@
 
 #include <string>
 
+// The strength range of the engine's out-of-range test and of every display and report text.
 inline constexpr double Strength_Lower_Limit = 60.1;
 inline constexpr double Strength_Upper_Limit = 90.0;
 

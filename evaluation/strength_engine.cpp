@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "evaluation/strength_display.h"
+
 _DEVCOMPONENT Eval_Record{};
 _TESTAREA* Eval_Areas = nullptr;
 std::uint32_t Eval_Area_Count = 0;
@@ -20,8 +22,6 @@ constexpr long double Rebound_Scale = 0.1L;
 constexpr float Rebound_Offset = 5e-6F;         // 4.99999987e-6
 constexpr double Strength_Factor = 2.51246;
 constexpr float Strength_Exponent = 0.889F;     // 0.888999999
-constexpr double Lower_Limit = 60.1;
-constexpr double Upper_Limit = 90.0;
 constexpr std::uint32_t Areas_For_Estimate = 10;
 constexpr double Estimate_Factor = 1.645;
 
@@ -92,7 +92,7 @@ std::optional<std::string> Evaluate_Component()
         if (f < min)
             min = f;
         // "not at least" so that a NaN counts as out of range as well.
-        if (!(static_cast<double>(f) >= Lower_Limit) || static_cast<double>(f) > Upper_Limit)
+        if (!(static_cast<double>(f) >= Strength_Lower_Limit) || static_cast<double>(f) > Strength_Upper_Limit)
             out_of_range = true;
     }
 

@@ -114,9 +114,9 @@ const std::array<Report_Field_Def, Report_Field_Count> Report_Field_Table = {{
 std::string Report_Strength_Text(float value)
 {
     const double v = value;
-    if (v > 90.0)
+    if (v > Strength_Upper_Limit)
         return ">90.0";
-    if (v >= 60.1)
+    if (v >= Strength_Lower_Limit)
         return Format(v, 1, " MPa");
     return "<60.1";   // also NaN, for which both comparisons fail
 }
