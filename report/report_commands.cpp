@@ -17,14 +17,6 @@ QString Path_Text(const std::filesystem::path& path)
     return QString::fromStdU16String(path.u16string());
 }
 
-bool Any_Checked(const Rebound_Project& project)
-{
-    for (unsigned i = 0; i < project.Component_Count(); ++i)
-        if (project.Get_Component(static_cast<int>(i))->Is_Checked())
-            return true;
-    return false;
-}
-
 void Output(Report_Command_Context& context, Report_Output output)
 {
     if (output == Report_Output::Print)
@@ -73,7 +65,7 @@ void Run_Report_Command(Report_Command_Context& context, Report_Output output)
 {
     Rebound_Project& project = context.Project;
     if (context.Config.Get_Default_Print_Template() == 0) {
-        if (!Any_Checked(project)) {
+        if (project.Checked_Count() == 0) {
             Dialogs().Message(QStringLiteral("请至少选取一个构件进行此操作。"));
             return;
         }
