@@ -111,14 +111,14 @@ void TReport_Setting_Form::Fill_Template_List(QComboBox* list, const std::filesy
     for (const std::string& name : names)
         list->addItem(From_Gbk(name), Bytes_Of(name));
     list->setCurrentIndex(0);
+    const QByteArray stored = Bytes_Of(stored_name);
     for (int i = 0; i < list->count(); ++i) {
-        if (list->itemData(i).toByteArray() == Bytes_Of(stored_name)) {
+        if (list->itemData(i).toByteArray() == stored) {
             list->setCurrentIndex(i);
             return;
         }
     }
     Dialogs().Message(QStringLiteral("选用默认的第一个模版。"));
-    list->setCurrentIndex(0);
 }
 
 bool TReport_Setting_Form::Prepare_Report_Settings()
