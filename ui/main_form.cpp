@@ -1,36 +1,15 @@
-// The main window shell: construction, layout, the command set with its menus, toolbar and
-// pop-ups, the status bar with the batch controls, the dialog commands, showing and closing.
+// The main window shell: construction, the current component, the dialog commands, showing and
+// closing.
 #include "ui/main_form.h"
 
-#include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QGridLayout>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QScreen>
-#include <QScrollArea>
 #include <QShowEvent>
-#include <QSplitter>
-#include <QStatusBar>
-#include <QTableWidget>
-#include <QToolBar>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
-#include "codec/gbk_qt.h"
 #include "dialogs/dialog_service.h"
-#include "model/strength_grade.h"
 #include "report/report_setting_form.h"
 #include "settings/rebound_tester_config.h"
 #include "ui/about_form.h"
-#include "ui/command_icons.h"
 #include "ui/main_form_layout.h"
 #include "ui/permission_setting_form.h"
 #include "ui/project_info_form.h"
