@@ -19,7 +19,6 @@ TMain_Form::TMain_Form(QWidget* parent)
       Project_Filter(QStringLiteral("工程文件(*.prj)|*.prj|所有文件(*.*)|*.*")),
       Component_Filter(QStringLiteral("构件文件(*.Q31)|*.Q31|所有文件(*.*)|*.*"))
 {
-    // 1. The window and its controls.
     setObjectName(QStringLiteral("Main_Form"));
     setWindowTitle(QStringLiteral("QM310 数显回弹仪 V1.1b"));
     Build_Actions();
@@ -30,15 +29,7 @@ TMain_Form::TMain_Form(QWidget* parent)
     Build_Status_Bar();
     Build_Central_Layout(*this);
 
-    // 2. The project is a member, already created; the filters are set in the initialiser list.
-    Grid_Report_Field = tagGrid_Report_Field{};
-    Current_Component_Item = nullptr;
-    Closing = false;
-
-    // 3. The panel sits at the top left of its scrolling strip (Build_Central_Layout).
-    // 4. The regions prepared themselves in their Build_ functions (the grid's title row).
-
-    // 5. The settings file; a missing file is written with the defaults, the result is not used.
+    // The settings file; a missing file is written with the defaults, the result is not used.
     Get_Config().Load();
 }
 
