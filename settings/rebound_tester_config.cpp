@@ -107,11 +107,8 @@ bool Write_File_Safely(const std::filesystem::path& file, const std::string& byt
 
 Rebound_Tester_Config::Rebound_Tester_Config()
     : Area_Template_Key(Area_Key),
-      Area_Template(Default_Template),
       Component_Template_Key(Component_Key),
-      Component_Template(Default_Template),
       Default_Print_Template_Key(Print_Choice_Key),
-      Default_Print_Template(0),
       Page_Header_Key(Header_Key),
       Page_Footer_Key(Footer_Key)
 {
