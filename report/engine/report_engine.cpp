@@ -33,11 +33,7 @@ bool Report_Engine::LoadFromFile(const QString& path)
         return false;
     }
     // Read one byte past the limit so a file that grew after the check is still refused.
-    const QByteArray bytes = file.read(Template_Max_Bytes + 1);
-    if (!Load_From_Bytes(bytes, path))
-        return false;
-    Template_Path_ = path;
-    return true;
+    return Load_From_Bytes(file.read(Template_Max_Bytes + 1), path);
 }
 
 bool Report_Engine::Load_From_Bytes(const QByteArray& bytes, const QString& source_name)
