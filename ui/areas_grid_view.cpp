@@ -1,7 +1,6 @@
 #include "ui/areas_grid_view.h"
 
 #include <QAbstractButton>
-#include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>

@@ -3,9 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTableWidget>
 #include <QToolBar>
-#include <QTreeWidget>
 
 #include "dialogs/dialog_service.h"
 #include "ui/command_icons.h"

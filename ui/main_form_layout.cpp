@@ -15,7 +15,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QToolBar>
 #include <QTreeWidget>
 
 #include "dialogs/dialog_service.h"
