@@ -55,7 +55,7 @@ public:
     // every field was written and flushed, so a failed save leaves the earlier file untouched.
     bool Load(const std::filesystem::path& file_name);
     bool Save(const std::filesystem::path& file_name) const;
-    // The same on an open binary stream (Load of a file reads it whole, then parses it here).
+    // The same on an open binary stream; the file forms open the file and call these.
     bool Load(std::istream& in);
     bool Save(std::ostream& out) const;
 

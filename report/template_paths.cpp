@@ -9,9 +9,8 @@ namespace fs = std::filesystem;
 
 fs::path Template_Folder(const fs::path& app_dir, Template_Kind kind)
 {
-    // The print commands of the original program wrote "report" and the settings dialog
-    // "Report"; on a case-insensitive file system both reach one folder. Here the file system
-    // is case-sensitive, so both sides use the one folder "Report" that the program ships.
+    // The print commands and the settings dialog both come here, so on a case-sensitive file
+    // system they always reach the same folder, the "Report" that the program ships.
     const fs::path report = u8"Report";
     return app_dir / report / (kind == Template_Kind::Area ? fs::path(u8"测区") : fs::path(u8"构件"));
 }

@@ -15,7 +15,7 @@ class QPainter;
 inline constexpr double Layout_Units_Per_Mm = 100;
 
 struct Report_Layout {
-    // slot_of_field: the record slot of a field name (the order of Report_Template::Field_Names).
+    // records: the posted records, one value per slot in the order of Report_Template::Field_Names.
     Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records);
 
     int Page_Count() const { return static_cast<int>(Pages.size()); }

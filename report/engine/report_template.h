@@ -40,8 +40,8 @@ struct Report_Template {
     QString Font_Family;         // the report's face; every font falls back to it
     // The face for Latin letters and digits, tried before the CJK face. Qt's PDF output cannot
     // map the Latin glyphs of the Noto CJK faces back to text, so digits would vanish from the
-    // PDF's text (search, copy) if the CJK face drew them. Nimbus Roman (a Times face) sits well beside
-    // the Song style of Noto Serif CJK.
+    // PDF's text (search, copy) if the CJK face drew them. Nimbus Roman (a Times face) sits well
+    // beside a Song face such as AR PL UMing or Noto Serif CJK.
     QString Latin_Family;
     Template_Font Title_Font;
     Template_Font Header_Font;   // header block
