@@ -82,11 +82,9 @@ QIcon Command_Icon(int index)
 {
     if (index < 0 || index >= Command_Icon_Count)
         return {};
+    // Drawn on first use; a rendered icon is never null.
     static std::array<QIcon, Command_Icon_Count> icons;
-    static std::array<bool, Command_Icon_Count> drawn{};
-    if (!drawn[index]) {
+    if (icons[index].isNull())
         icons[index] = Render(Pictures[index]);
-        drawn[index] = true;
-    }
     return icons[index];
 }
