@@ -68,7 +68,7 @@ inline bool Decode_Area(const unsigned char* bytes, std::size_t available, R_Are
         area.Strength = le::Get_F32(bytes + 4);
     for (std::size_t i = 0; i < Readings_Per_Area && 8 + i < available; ++i)
         area.Readings[i] = bytes[8 + i];
-    return available >= Area_Record_Size;
+    return false;
 }
 
 // Appends a component's whole project-file record; false when it cannot be stored (more areas
