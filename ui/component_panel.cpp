@@ -104,8 +104,7 @@ void TMain_Form::Build_Component_List()
 
 void TMain_Form::Build_Component_Panel()
 {
-    if (!Component_Panel)
-        Component_Panel = new QWidget(this);
+    Component_Panel = new QWidget(this);
     Component_Panel->setObjectName(QStringLiteral("Component_Panel"));
 
     constexpr int Control_Width = 110;
@@ -186,11 +185,7 @@ void TMain_Form::Component_ListSelectItem()
     if (selected.isEmpty())
         return;   // clicked into empty space: the current item and the panel stay
     Current_Component_Item = selected.first();
-
-    const int position = Component_List->indexOfTopLevelItem(Current_Component_Item);
-    if (position < 0 || static_cast<unsigned>(position) >= Project_.Component_Count())
-        return;
-    const R_Component* component = Project_.Get_Component(position);
+    const R_Component* component = Current_Component();
     if (!component)
         return;
 
