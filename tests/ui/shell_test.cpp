@@ -23,8 +23,6 @@
 
 namespace {
 
-QString Gbk_Text(const std::string& gbk) { return From_Gbk(gbk); }
-
 // The objectNames of a widget's actions, "-" for a separator, hidden entries included.
 QStringList Entries(const QWidget* widget)
 {
@@ -201,7 +199,7 @@ TEST_F(Shell, StartWithoutSettingFolderWritesDefaults)
     ASSERT_TRUE(std::filesystem::exists(config));
     std::ifstream in(config, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(Gbk_Text(bytes).indexOf(QStringLiteral("[系统设置]")), -1) << bytes;
+    EXPECT_NE(From_Gbk(bytes).indexOf(QStringLiteral("[系统设置]")), -1) << bytes;
 }
 
 TEST_F(Shell, StartWithSettingFolderReadsItsChoices)
