@@ -92,7 +92,8 @@ public:
     }
 
 private:
-    // Each file dialog offers the file chosen last time again, as the toolkit's dialogs did.
+    // Each file dialog opens on the file last chosen in it, so repeated opens and saves start
+    // where the previous one ended.
     QString Last_Open;
     QString Last_Save;
 };
