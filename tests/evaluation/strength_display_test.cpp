@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <clocale>
 #include <cstdio>
 #include <limits>
 #include <string>
 
 #include "evaluation/strength_display.h"
+#include "tests/support/decimal_comma_locale.h"
 
 namespace {
 
@@ -88,17 +88,15 @@ TEST(Fixed_Texts, RoundLikePrintfInTheCLocale)
 
 TEST(Fixed_Texts, KeepThePointUnderADecimalCommaLocale)
 {
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    bool comma = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
-        if (std::setlocale(LC_NUMERIC, name)) {
-            comma = true;
-            break;
-        }
-    if (!comma)
-        GTEST_SKIP() << "no decimal-comma locale installed";
-    const std::string texts[] = {Format_Strength(70.25f, false), Format_Strength(70.25f, true), Format_Rounded(1.5f, 2)};
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    std::string texts[3];
+    {
+        const Decimal_Comma_Locale comma;
+        if (!comma.Active())
+            GTEST_SKIP() << "no decimal-comma locale installed";
+        texts[0] = Format_Strength(70.25f, false);
+        texts[1] = Format_Strength(70.25f, true);
+        texts[2] = Format_Rounded(1.5f, 2);
+    }
     EXPECT_EQ(texts[0], "70.2");
     EXPECT_EQ(texts[1], "70.3");
     EXPECT_EQ(texts[2], "1.50");

@@ -1,7 +1,6 @@
 // The report fields: value forms, binding, and what each fill operation puts into a record.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -11,6 +10,7 @@
 #include "report/engine/report_engine.h"
 #include "report/report_fields.h"
 #include "tests/report/report_fixture.h"
+#include "tests/support/decimal_comma_locale.h"
 
 namespace {
 
@@ -50,20 +50,18 @@ TEST(Report_Value_Forms, Numbers_Use_The_Stored_Value_Without_Offset)
 // not reach the reports.
 TEST(Report_Value_Forms, Numbers_Keep_The_Point_Under_A_Decimal_Comma_Locale)
 {
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    bool comma = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
-        if (std::setlocale(LC_NUMERIC, name)) {
-            comma = true;
-            break;
-        }
-    if (!comma)
-        GTEST_SKIP() << "no decimal-comma locale installed";
     R_Area area;
     area.Rebound_Avg = 70.25f;
-    const std::string texts[] = {Report_Strength_Text(75.5f), Report_Mean_Text(75.5f), Report_Sd_Text(1.5f),
-                                 Report_Field_Table[38].Of_Area(area)};
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    std::string texts[4];
+    {
+        const Decimal_Comma_Locale comma;
+        if (!comma.Active())
+            GTEST_SKIP() << "no decimal-comma locale installed";
+        texts[0] = Report_Strength_Text(75.5f);
+        texts[1] = Report_Mean_Text(75.5f);
+        texts[2] = Report_Sd_Text(1.5f);
+        texts[3] = Report_Field_Table[38].Of_Area(area);
+    }
     EXPECT_EQ(texts[0], "75.5 MPa");
     EXPECT_EQ(texts[1], "75.5 MPa");
     EXPECT_EQ(texts[2], "1.50 MPa");
