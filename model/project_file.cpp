@@ -6,32 +6,15 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
-#include <random>
 #include <string>
 #include <system_error>
 
 #include "le_bytes.h"
 #include "record_codec.h"
 #include "rebound_project.h"
+#include "safe_write/safe_write.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// A name beside the target that no file has yet: the save is written there first.
-fs::path Temporary_Name(const fs::path& target)
-{
-    static std::minstd_rand generator(static_cast<unsigned>(std::random_device{}()));
-    std::error_code error;
-    for (;;) {
-        const std::string name = "." + target.filename().string() + "." + std::to_string(generator()) + ".tmp";
-        fs::path candidate = target.parent_path() / name;
-        if (!fs::exists(fs::symlink_status(candidate, error)))
-            return candidate;
-    }
-}
-
-}  // namespace
 
 bool Rebound_Project::Save(std::ostream& out) const
 {
@@ -71,46 +54,7 @@ bool Rebound_Project::Save(std::ostream& out) const
 
 bool Rebound_Project::Save(const fs::path& file_name) const
 {
-    fs::path temporary;
-    std::error_code error;
-    try {
-        if (file_name.filename().empty())
-            return false;
-        temporary = Temporary_Name(file_name);
-        bool written = false;
-        {
-            // A large buffer keeps the number of write calls low for big projects.
-            std::string buffer(256 * 1024, '\0');
-            std::ofstream out;
-            out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            out.open(temporary, std::ios::binary | std::ios::trunc);
-            if (!out.is_open())
-                return false;
-            written = Save(out);
-            out.flush();
-            written = written && out.good();
-            out.close();
-            written = written && !out.fail();
-        }
-        if (!written) {
-            fs::remove(temporary, error);
-            return false;
-        }
-        // A file being replaced keeps its permissions.
-        const fs::file_status old_status = fs::status(file_name, error);
-        if (!error && fs::is_regular_file(old_status))
-            fs::permissions(temporary, old_status.permissions(), error);
-        fs::rename(temporary, file_name, error);
-        if (error) {
-            fs::remove(temporary, error);
-            return false;
-        }
-        return true;
-    } catch (...) {
-        if (!temporary.empty())
-            fs::remove(temporary, error);
-        return false;
-    }
+    return safe_write::Write_File(file_name, [this](std::ostream& out) { return Save(out); });
 }
 
 bool Rebound_Project::Load(std::istream& in)

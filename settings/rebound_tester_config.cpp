@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "safe_write/safe_write.h"
 #include "settings/ini_text.h"
 
 // GBK bytes of the fixed names; the source files are UTF-8, the settings file is GBK.
@@ -73,34 +74,6 @@ std::optional<std::string> Read_File(const std::filesystem::path& file)
     if (in.bad())
         return std::nullopt;
     return bytes.str();
-}
-
-// Writes beside the target and renames over it, so a failed write never leaves a cut-off file.
-bool Write_File_Safely(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -194,7 +167,7 @@ bool Rebound_Tester_Config::Save()
         ini.Set_Value(Settings_Section, Default_Print_Template_Key, std::to_string(Default_Print_Template));
         ini.Set_Value(Settings_Section, Page_Header_Key, Page_Header);
         ini.Set_Value(Settings_Section, Page_Footer_Key, Page_Footer);
-        return Write_File_Safely(Config_File, ini.Bytes());
+        return safe_write::Write_File(Config_File, ini.Bytes());
     } catch (...) {
         return false;
     }

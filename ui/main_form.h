@@ -87,6 +87,7 @@ public:
     QAction* About_Act = nullptr;
     QMenu* Component_View_Menu = nullptr;
     QMenu* Area_View_Menu = nullptr;
+    QMenu* Tools_Menu = nullptr;   // after the original menus: additions to the command set
     QToolBar* Main_Tool_Bar = nullptr;
 
     // Regions

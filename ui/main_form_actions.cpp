@@ -140,6 +140,12 @@ void TMain_Form::Build_Menus_And_Tool_Bar()
     help_menu->setObjectName(QStringLiteral("Help_Menu"));
     help_menu->addAction(About_Act);
 
+    // The menu for what the program offers beyond its original commands (undo, export, charts);
+    // it comes after all the others so their order stays as it is. It is shown once it has entries.
+    Tools_Menu = bar->addMenu(QStringLiteral("工具(&T)"));
+    Tools_Menu->setObjectName(QStringLiteral("Tools_Menu"));
+    Tools_Menu->menuAction()->setVisible(false);
+
     Main_Tool_Bar = addToolBar(QStringLiteral("工具栏"));
     Main_Tool_Bar->setObjectName(QStringLiteral("Main_Tool_Bar"));
     Main_Tool_Bar->setMovable(false);

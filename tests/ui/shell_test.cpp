@@ -117,11 +117,12 @@ TEST_F(Shell, MenusToolbarAndPopUpsHoldTheCommandsInOrder)
         EXPECT_EQ(Entries(placement.Widget), placement.Expected) << placement.Widget->objectName().toStdString();
     }
 
-    // The menu bar: three menus and two commands of their own, in this order.
+    // The menu bar: three menus and two commands of their own, in this order, then the menu of
+    // the additions.
     QStringList bar;
     for (const QAction* action : Form->menuBar()->actions())
         bar << action->text();
-    EXPECT_EQ(bar, (QStringList{"文件(&F)", "操作(&O)", "工程信息(&I)", "计算构件(&U)", "帮助(&H)"}));
+    EXPECT_EQ(bar, (QStringList{"文件(&F)", "操作(&O)", "工程信息(&I)", "计算构件(&U)", "帮助(&H)", "工具(&T)"}));
     EXPECT_EQ(Form->menuBar()->actions()[2], Form->Project_Info_Act);
     // The calculate entry is caption-only and follows the command's state.
     QAction* calculate_entry = Form->menuBar()->actions()[3];

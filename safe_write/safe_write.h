@@ -1,0 +1,23 @@
+#pragma once
+// The one routine by which the program replaces a file's contents: the project file, the
+// settings file and every export go through it, so a failed or interrupted save never leaves
+// the named file cut off.
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string_view>
+
+namespace safe_write {
+
+// Puts the new contents on the stream it is given; answers false when it could not.
+using Writer = std::function<bool(std::ostream&)>;
+
+// Replaces the contents of `target` with what `write` puts out. Answers true only when the whole
+// new contents are in place; on false the old file is as it was and nothing is left behind.
+bool Write_File(const std::filesystem::path& target, const Writer& write);
+
+// The same for contents already in memory.
+bool Write_File(const std::filesystem::path& target, std::string_view bytes);
+
+}  // namespace safe_write
