@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs every test through CTest; then builds the
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer and runs them once more
-# (set CORVANE_SKIP_SANITIZERS=1 to skip that second pass).
+# (set CORVANE_SKIP_SANITIZERS=1 to skip that second pass, CORVANE_JOBS=N to build and test with N jobs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-jobs=$(nproc)
+jobs=${CORVANE_JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
