@@ -19,10 +19,15 @@ QString Path_Text(const std::filesystem::path& path)
 
 void Output(Report_Command_Context& context, Report_Output output)
 {
-    if (output == Report_Output::Print)
-        context.Preview->Grid_Report->Print(context.Parent);
-    else
+    if (output == Report_Output::Preview) {
         Dialogs().Exec(*context.Preview);
+        return;
+    }
+    Report_Engine& report = *context.Preview->Grid_Report;
+    if (context.Printer_Name.isEmpty())
+        report.Print(context.Parent);
+    else if (!report.Print_To(context.Printer_Name))
+        Dialogs().Message(report.Last_Error());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The print and preview commands and the template loading behind them, on what the main window
 // hands over: its project, its field handles, the preview window and the settings.
 
+#include <QString>
 #include <functional>
 
 #include "report/template_paths.h"
@@ -19,6 +20,7 @@ struct Report_Command_Context {
     const Rebound_Tester_Config& Config;
     std::function<void()> Store_Project_Info; // the project information dialog into the header
     QWidget* Parent = nullptr;                // owner of the print dialog
+    QString Printer_Name = {};                // set: print there without the print dialog
 };
 
 enum class Report_Output { Print, Preview };

@@ -51,8 +51,11 @@ void TMain_Form::Open_ActExecute(QObject*)
     const auto files = Dialogs().Open_Files(this, Project_Filter);
     if (!files || files->isEmpty())
         return;
-    const QString file_name = files->front();   // only the first of several is loaded
+    Open_Project_File(files->front());   // only the first of several is loaded
+}
 
+bool TMain_Form::Open_Project_File(const QString& file_name)
+{
     // Load appends to the project. A file that fails part way would leave its header texts and a
     // partly read component in the project without any row showing them, and the next save would
     // write them out; so a failed load is undone and the project stays as it was.
@@ -60,12 +63,13 @@ void TMain_Form::Open_ActExecute(QObject*)
     const Header_Copy header_before = Copy_Header(Project_);
     if (Project_.Load(To_Path(file_name))) {
         Show_Project();
-        return;
+        return true;
     }
     while (Project_.Component_Count() > count_before)
         Project_.Remove_Component(static_cast<int>(Project_.Component_Count()) - 1);
     Restore_Header(Project_, header_before);
     Dialogs().Message(QStringLiteral("工程文件[%1]导入失败！").arg(Full_File_Name(file_name)));
+    return false;
 }
 
 void TMain_Form::Save_ActExecute(QObject*)
@@ -95,7 +99,12 @@ void TMain_Form::Import_Data_From_Dev_ActExecute(QObject*)
     const auto files = Dialogs().Open_Files(this, Component_Filter);
     if (!files)
         return;
-    for (const QString& file_name : *files) {
+    Import_Component_Files(*files);
+}
+
+void TMain_Form::Import_Component_Files(const QStringList& files)
+{
+    for (const QString& file_name : files) {
         const QString full_name = Full_File_Name(file_name);
         std::error_code error;
         std::ifstream in;

@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "dialogs/dialog_service.h"
 #include "report/engine/report_layout.h"
@@ -199,7 +200,7 @@ bool Paint_All(const Report_Engine& engine, QPagedPaintDevice& device, int first
 }
 }   // namespace
 
-bool Report_Engine::Print(QWidget* parent, Records records)
+bool Report_Engine::Begin_Print(QPrinter& printer, Records records)
 {
     if (!Template) {
         Last_Error_ = QStringLiteral("没有载入报表模版");
@@ -207,10 +208,26 @@ bool Report_Engine::Print(QWidget* parent, Records records)
     }
     if (records == Records::Fetch || !Produced)
         Produce_Records();
-    QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     Set_Up_Device(printer);
     printer.setDocName(Template->Title.isEmpty() ? QFileInfo(Template_Path_).fileName() : Template->Title);
+    return true;
+}
+
+bool Report_Engine::Print_Pages(QPrinter& printer, int first, int last)
+{
+    if (!Paint_All(*this, printer, first, last)) {
+        Last_Error_ = QStringLiteral("打印失败：打印机 \"%1\" 无法输出").arg(printer.printerName());
+        return false;
+    }
+    return true;
+}
+
+bool Report_Engine::Print(QWidget* parent, Records records)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!Begin_Print(printer, records))
+        return false;
     printer.setFromTo(1, Page_Count());
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("Report_Print_Dialog"));
@@ -222,11 +239,21 @@ bool Report_Engine::Print(QWidget* parent, Records records)
         first = std::clamp(printer.fromPage() - 1, 0, last);
         last = std::clamp(printer.toPage() - 1, first, last);
     }
-    if (!Paint_All(*this, printer, first, last)) {
-        Last_Error_ = QStringLiteral("打印失败：打印机 \"%1\" 无法输出").arg(printer.printerName());
+    return Print_Pages(printer, first, last);
+}
+
+bool Report_Engine::Print_To(const QString& printer_name, Records records)
+{
+    // An unknown name would make QPrinter fall back to another printer or to a file.
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer_name);
+    if (info.isNull()) {
+        Last_Error_ = QStringLiteral("打印失败：没有名为 \"%1\" 的打印机").arg(printer_name);
         return false;
     }
-    return true;
+    QPrinter printer(info, QPrinter::HighResolution);
+    if (!Begin_Print(printer, records))
+        return false;
+    return Print_Pages(printer, 0, Page_Count() - 1);
 }
 
 bool Report_Engine::Export_Pdf(const QString& path, Records records)

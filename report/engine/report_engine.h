@@ -23,6 +23,7 @@
 class QPainter;
 class QRectF;
 class QPagedPaintDevice;
+class QPrinter;
 
 // A handle to one field name of a report. Handles are owned by the engine and live as long as it
 // does; a later load reuses the handle of a name again. A handle of a name that the loaded
@@ -101,6 +102,9 @@ public:
     // protocol. Returns true when printed; false when cancelled, no template is loaded or the
     // printer fails (Last_Error tells).
     bool Print(QWidget* parent, Records records = Records::Fetch);
+    // Prints every page on the printer of that name, without a dialog. False when no printer has
+    // that name, no template is loaded or the printer fails (Last_Error tells).
+    bool Print_To(const QString& printer_name, Records records = Records::Fetch);
     // Writes the pages as a PDF file. Returns false with Last_Error naming the file on failure.
     bool Export_Pdf(const QString& path, Records records = Records::Fetch);
 
@@ -113,6 +117,8 @@ signals:
 
 private:
     Report_Field* Intern(const QString& name);
+    bool Begin_Print(QPrinter& printer, Records records);   // records, paper, document name
+    bool Print_Pages(QPrinter& printer, int first, int last);
     void Bind_Slots();
 
     std::vector<std::unique_ptr<Report_Field>> Fields;   // every name ever referenced
