@@ -30,6 +30,8 @@ int main(int argc, char** argv)
         Get_Config().Set_App_Dir(Prepare_App_Dir());
         // The name only: a display name would be appended to every window's own caption.
         QApplication::setApplicationName(App_Title());
+        // Ties the windows to the installed desktop entry (its icon and name in the task bar).
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.corvane.corvane"));
         Apply_App_Style(*application);
 
         // The secondary forms are children of the main window (so they centre on it) but are
