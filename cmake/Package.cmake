@@ -1,7 +1,8 @@
 # The Debian package: `cpack -G DEB` in the build folder makes corvane_<version>_<arch>.deb from
 # what `cmake --install` puts in place, under /usr. The shared libraries give most of Depends
-# (dpkg-shlibdeps); what is only loaded at run time is named here: Qt's Chinese translations and
-# the CJK fonts the windows and the reports are drawn with.
+# (dpkg-shlibdeps); what is only loaded at run time is named here: Qt's Chinese translations, the
+# Noto CJK faces of the windows and the Song face (AR PL UMing) and Latin face (Nimbus Roman) of
+# the reports.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME corvane)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -19,5 +20,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-noto-cjk, fonts-arphic-uming, fonts-urw-base35")
 include(CPack)

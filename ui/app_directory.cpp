@@ -62,7 +62,10 @@ fs::path Prepare_App_Dir()
     const auto data_dir = Installed_Data_Dir(To_Path(QCoreApplication::applicationDirPath()));
     if (!data_dir)
         return Current_Dir();
-    const fs::path app_dir = To_Path(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString user_data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (user_data.isEmpty())   // no home folder to put it in
+        return Current_Dir();
+    const fs::path app_dir = To_Path(user_data);
     std::error_code error;
     fs::create_directories(app_dir, error);
     if (Is_First_Start(app_dir))

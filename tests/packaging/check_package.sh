@@ -22,7 +22,7 @@ deb="$work/out/corvane_${version}_$(dpkg --print-architecture).deb"
 check "package name" test "$(dpkg-deb -f "$deb" Package)" = corvane
 check "version $version" test "$(dpkg-deb -f "$deb" Version)" = "$version"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for needed in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 libqt6svg6 libicu qt6-translations-l10n fonts-noto-cjk; do
+for needed in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 libqt6svg6 libicu qt6-translations-l10n fonts-noto-cjk fonts-arphic-uming fonts-urw-base35; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 dpkg-deb -e "$deb" "$work/control"
