@@ -93,12 +93,15 @@ QString Private_Cups::Start()
                      {"--mount", "--propagation", "private", "sh", "-c",
                       "mount --bind \"$1\" /etc/cups && exec \"$2\" -f -c \"$1/cupsd.conf\" -s \"$1/cups-files.conf\"",
                       "sh", Path("etc"), cupsd});
+        if (!Daemon.waitForStarted(10000))
+            return QStringLiteral("unshare could not be run: ") + Daemon.errorString();
         const QDeadlineTimer deadline(15000);
-        while (!deadline.hasExpired() && Daemon.state() != QProcess::NotRunning) {
+        while (!deadline.hasExpired()) {
             // lpstat exits with 0 either way; its words tell.
             if (Run_Client(QStringLiteral("lpstat"), {"-h", Server(), "-r"}).trimmed() == "scheduler is running")
                 return {};
-            QThread::msleep(100);
+            if (Daemon.waitForFinished(100))
+                break;   // it gave up: a port taken meanwhile, or no private mount allowed here
         }
         why = QString::fromLocal8Bit(Daemon.readAll()).trimmed() + "\n" + Error_Log_Tail();
         Stop();
