@@ -29,8 +29,11 @@ TMain_Form::TMain_Form(QWidget* parent)
     Build_Status_Bar();
     Build_Central_Layout(*this);
 
-    // The settings file; a missing file is written with the defaults, the result is not used.
+    // The settings file; a missing file is written with the defaults, the result is not used. A
+    // file left alone (too large, unreadable, UTF-16) is reported on the trace channel.
     Get_Config().Load();
+    if (!Get_Config().Load_Note().empty())
+        Trace("%s", Get_Config().Load_Note().c_str());
 }
 
 TMain_Form::~TMain_Form()
