@@ -112,7 +112,12 @@ void TMain_Form::showEvent(QShowEvent* event)
 
 void TMain_Form::closeEvent(QCloseEvent* event)
 {
-    // Closing cannot be cancelled: the save question and the Closing flag belong to FormClose.
-    Run_Guarded([this] { FormClose(); });
-    event->accept();
+    // The save question and the Closing flag belong to FormClose; it calls the closing off when
+    // the user asked to save and no file was written.
+    bool close = true;
+    Run_Guarded([this, &close] { close = FormClose(); });
+    if (close)
+        event->accept();
+    else
+        event->ignore();
 }
