@@ -179,8 +179,9 @@ TEST_F(Safe_Write, The_New_File_Keeps_The_Mode_Owner_And_Group_Of_The_Old_One)
     const mode_t mode = 0640;
     ASSERT_EQ(::chmod(file.c_str(), mode), 0);
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(file.c_str(), Nobody_Uid, Nogroup_Gid), 0);
+    }
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
 
