@@ -366,6 +366,8 @@ Outcome Write_Through_Temporary(int folder, const std::string& name, const struc
         if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
             return fail(Outcome::Failed);
         temporary.clear();
+        // The new file is in place now; only a flushed folder entry makes that last, so a
+        // failure here (an I/O error) is still reported.
         return Flush(folder) ? Outcome::Written : Outcome::Failed;
     } catch (...) {
         return fail(Outcome::Failed);
