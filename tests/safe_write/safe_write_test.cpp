@@ -18,12 +18,11 @@
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include "safe_write/safe_write.h"
-#include "tests/support/unprivileged.h"
+#include "tests/support/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -330,16 +329,6 @@ bool Mount_Read_Only(const fs::path& folder)
     return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
            ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
            ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-}
-
-// Lets this process's files grow to `limit` bytes only: writing past it fails as on a full disk.
-void Limit_File_Size(rlim_t limit)
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small{};
-    ::getrlimit(RLIMIT_FSIZE, &small);
-    small.rlim_cur = limit;
-    ::setrlimit(RLIMIT_FSIZE, &small);
 }
 
 TEST_F(Safe_Write, Failures_Leave_The_Old_File_Byte_Identical_And_Nothing_Behind)

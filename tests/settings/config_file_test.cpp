@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,14 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "codec/gbk_codec.h"
 #include "settings/ini_text.h"
 #include "settings/rebound_tester_config.h"
 #include "tests/support/param_text.h"
-#include "tests/support/unprivileged.h"
+#include "tests/support/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -188,11 +186,7 @@ TEST_F(Config_File, FailedSaveLeavesTheFileWhole)
          [](Rebound_Tester_Config& c) { return Run_Unprivileged([&c] { return c.Save() ? 1 : 0; }); }},
         {"full disk", fs::perms::owner_read | fs::perms::owner_write,
          [](Rebound_Tester_Config& c) {
-             std::signal(SIGXFSZ, SIG_IGN);
-             rlimit small{};
-             getrlimit(RLIMIT_FSIZE, &small);
-             small.rlim_cur = 4096;
-             setrlimit(RLIMIT_FSIZE, &small);
+             Limit_File_Size(4096);
              return c.Save() ? 1 : 0;
          }},
     };

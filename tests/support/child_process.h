@@ -1,12 +1,16 @@
 #pragma once
-// Runs a check in a child process, as the unprivileged user nobody when the tests run as root (as
-// CI does), so that permission checks bite. The check's answer comes back as the exit status; a
-// child that could not be run or could not drop its privileges answers Child_Failed.
+// Checks run in a child process, so that what they change in the process stays there: as the
+// unprivileged user nobody when the tests run as root (as CI does), so that permission checks
+// bite, or with a file size limit that makes writing fail as on a full disk. The check's answer
+// comes back as the exit status; a child that could not be run or could not drop its privileges
+// answers Child_Failed.
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,4 +41,14 @@ inline int Run_Unprivileged(const std::function<int()>& check)
             return Child_Failed;
         return check();
     });
+}
+
+// Lets this process's files grow to `limit` bytes only: writing past it fails as on a full disk.
+inline void Limit_File_Size(rlim_t limit)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small{};
+    ::getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &small);
 }
