@@ -11,7 +11,7 @@ packages=(
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-arphic-uming fonts-urw-base35
-  poppler-utils xvfb xauth
+  poppler-utils xvfb xauth strace
   clang libclang-rt-14-dev
   dpkg-dev librsvg2-bin desktop-file-utils appstream shared-mime-info
   cups-daemon cups-client cups-filters printer-driver-cups-pdf ghostscript
