@@ -1,5 +1,6 @@
 // Project and component commands: new, open, save, import from instrument files, closing, and the
 // commands that add or remove a component or a test area.
+#include <QFileInfo>
 #include <QLineEdit>
 #include <array>
 #include <fstream>
@@ -59,6 +60,7 @@ void TMain_Form::Open_ActExecute(QObject*)
     const unsigned count_before = Project_.Component_Count();
     const Header_Copy header_before = Copy_Header(Project_);
     if (Project_.Load(To_Path(file_name))) {
+        Project_Folder_ = QFileInfo(Full_File_Name(file_name)).absolutePath();
         Show_Project();
         return;
     }
@@ -88,6 +90,8 @@ void TMain_Form::Save_ActExecute(QObject*)
     // Save writes a temporary file and renames it into place, so a failure keeps the old file.
     if (!Project_.Save(To_Path(file_name)))
         Dialogs().Message(QStringLiteral("工程文件[%1]导出失败！").arg(file_name));
+    else
+        Project_Folder_ = QFileInfo(file_name).absolutePath();
 }
 
 void TMain_Form::Import_Data_From_Dev_ActExecute(QObject*)
