@@ -160,8 +160,9 @@ bool Bind_Report_Fields(Report_Field_Handles& handles, Report_Engine* report)
     if (!report)
         return false;
     // The engine owns the handles; the previous ones are simply replaced.
+    const QStringList names = Report_Field_Names();
     for (int i = 0; i < Report_Field_Count; ++i)
-        handles.Handles[i] = report->FieldByName(QString::fromStdU16String(std::u16string(Report_Field_Table[i].Name)));
+        handles.Handles[i] = report->FieldByName(names[i]);
     return true;
 }
 

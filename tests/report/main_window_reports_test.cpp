@@ -55,7 +55,7 @@ TEST_F(Main_Window_Reports, Print_Action_And_The_Fill_Wrappers_Use_The_Preview_R
     Get_Config().Default_Print_Template = 1;
     Fill_Project(Form->Project(), 3, 0b111);
     Form->Print_Act->trigger();
-    EXPECT_EQ(Scripted().Texts_Of(Shown_Dialog::Kind::Exec).size(), 3u) << "one print dialog per component";
+    EXPECT_EQ(Scripted().Texts_Of(Shown_Dialog::Kind::Exec).size(), 1u) << "one print dialog for the series";
 
     Report_Engine& report = *Preview().Grid_Report;
     report.Set_Fetch_Record_Handler([&](bool& end) {

@@ -1,7 +1,11 @@
 // Template loading and the print and preview commands, driven through the dialog seam.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QPrinter>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -188,40 +192,91 @@ TEST_F(Command_Test, Preview_Shows_The_Window_Once_Per_Report)
     EXPECT_TRUE(Dialogs->Messages().isEmpty());
 }
 
-TEST_F(Command_Test, Print_Is_One_Job_For_The_Component_Report_And_One_Per_Checked_Component)
+// Accepts a print dialog as a user would: the "Print to File (PDF)" entry, the file name field
+// as the dialog proposes it unless file is given, then OK (which hands the dialog's choices to
+// the printer).
+int Accept_To_Pdf(QDialog& dialog, const QString& file = {}, QString* proposed = nullptr)
+{
+    dialog.show();
+    if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
+        printers->setCurrentIndex(printers->count() - 1);
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (proposed && name)
+        *proposed = name->text();
+    if (!file.isEmpty())
+        dynamic_cast<QPrintDialog&>(dialog).printer()->setOutputFileName(file);
+    if (name && !file.isEmpty())
+        name->setText(file);
+    dialog.accept();
+    return dialog.result();
+}
+
+QString Pdf_Text(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(Command_Test, The_Component_Report_Is_One_Job_In_The_Project_Folder)
 {
     Fill_Project(Project, 3, 0b011);
     QTemporaryDir out;
-    QStringList jobs;   // per print dialog: the records' component names, joined
-    auto print = [&](QDialog& dialog) {
-        const Report_Engine& report = *Preview.Grid_Report;
-        QStringList names;
-        for (int i = 0; i < report.Record_Count(); ++i)
-            names << report.Record_Value(i, QStringLiteral("构件名称"));
-        jobs << names.join(",");
-        // The job goes to a PDF file instead of a printer.
-        auto& print_dialog = dynamic_cast<QPrintDialog&>(dialog);
-        print_dialog.printer()->setOutputFileName(out.filePath(QStringLiteral("job%1.pdf").arg(jobs.size())));
-        return QDialog::Accepted;
-    };
-    struct Case {
-        int choice;
-        QStringList jobs;
-    } cases[] = {
-        {0, {QStringLiteral("构件1,构件2,")}},
-        {1, {QStringLiteral("构件1,,"), QStringLiteral("构件2,,")}},
-    };
-    for (const Case& c : cases) {
-        Use_Print_Choice(c.choice);
+    Context.Pdf_Folder = out.path();
+    Use_Print_Choice(0);
+    QString proposed;
+    Dialogs->Exec_Next([&](QDialog& dialog) { return Accept_To_Pdf(dialog, {}, &proposed); });
+    Run_Report_Command(Context, Report_Output::Print);
+    EXPECT_TRUE(Dialogs->Messages().isEmpty()) << Dialogs->Messages().join(";").toStdString();
+    EXPECT_EQ(Execs(), 1);
+    EXPECT_EQ(Execs_Of("Report_Print_Preview"), 0) << "printing does not show the window";
+    EXPECT_EQ(proposed, out.filePath(QStringLiteral("测试报表.pdf"))) << "the report's title in the project folder";
+    const QString text = Pdf_Text(proposed);
+    EXPECT_TRUE(text.contains(QStringLiteral("构件1")) && text.contains(QStringLiteral("构件2"))) << text.toStdString();
+}
+
+TEST_F(Command_Test, Area_Reports_Are_One_Dialog_And_One_File_Per_Checked_Component)
+{
+    Fill_Project(Project, 4, 0b1011);
+    Project.Get_Component(3)->Component_Name = Gbk("屋面/梁:3");
+    QTemporaryDir out;
+    Use_Print_Choice(1);
+    Dialogs->Exec_Next([&](QDialog& dialog) { return Accept_To_Pdf(dialog, out.filePath(QStringLiteral("原始记录.pdf"))); });
+    Run_Report_Command(Context, Report_Output::Print);
+    EXPECT_TRUE(Dialogs->Messages().isEmpty()) << Dialogs->Messages().join(";").toStdString();
+    EXPECT_EQ(Execs(), 1) << "one print dialog for the series";
+    const QStringList files = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+    const QStringList names{QStringLiteral("构件1"), QStringLiteral("构件2"), QStringLiteral("屋面/梁:3")};
+    ASSERT_EQ(files, (QStringList{QStringLiteral("原始记录-001-构件1.pdf"), QStringLiteral("原始记录-002-构件2.pdf"),
+                                  QStringLiteral("原始记录-004-屋面_梁_3.pdf")}));
+    for (int i = 0; i < files.size(); ++i) {
+        const QString text = Pdf_Text(out.filePath(files[i]));
+        EXPECT_TRUE(text.contains(QStringLiteral("41 42 43"))) << files[i].toStdString();
+        for (int j = 0; j < names.size(); ++j)
+            EXPECT_EQ(text.contains(names[j]), i == j) << files[i].toStdString() << " " << names[j].toStdString();
+    }
+}
+
+TEST_F(Command_Test, Cancel_Stops_The_Series_And_A_Printer_Failure_Is_Shown)
+{
+    Fill_Project(Project, 3, 0b111);
+    Use_Print_Choice(1);
+    Dialogs->Exec_Next([](QDialog&) { return QDialog::Rejected; });
+    Run_Report_Command(Context, Report_Output::Print);
+    EXPECT_EQ(Execs(), 1);
+    EXPECT_TRUE(Dialogs->Messages().isEmpty());
+
+    for (int choice : {0, 1}) {
+        Use_Print_Choice(choice);
         Dialogs->Shown.clear();
-        jobs.clear();
-        for (int i = 0; i < 3; ++i)
-            Dialogs->Exec_Next(print);
+        const QString unwritable = QStringLiteral("/nonexistent-folder/报告.pdf");
+        Dialogs->Exec_Next([&](QDialog& dialog) { return Accept_To_Pdf(dialog, unwritable); });
         Run_Report_Command(Context, Report_Output::Print);
-        EXPECT_TRUE(Dialogs->Messages().isEmpty()) << c.choice;
-        EXPECT_EQ(jobs, c.jobs) << c.choice;
-        EXPECT_EQ(Execs_Of("Report_Print_Preview"), 0) << "printing does not show the window";
-        EXPECT_GT(QFileInfo(out.filePath("job1.pdf")).size(), 0) << c.choice;
+        EXPECT_EQ(Execs(), 1) << choice;
+        ASSERT_EQ(Dialogs->Messages().size(), 1) << choice << " one message; the series stops";
+        EXPECT_TRUE(Dialogs->Messages().front().startsWith(QStringLiteral("打印失败：无法写入文件 \"/nonexistent-folder/报告")))
+            << Dialogs->Messages().front().toStdString();
     }
 }
 

@@ -27,10 +27,7 @@ QByteArray Template_Json(const QStringList& header_fields, const QStringList& co
 
 QByteArray All_Fields_Template()
 {
-    QStringList names;
-    for (const Report_Field_Def& field : Report_Field_Table)
-        names << QString::fromStdU16String(std::u16string(field.Name));
-    return Template_Json({}, names);
+    return Template_Json({}, Report_Field_Names());
 }
 
 Test_App_Dir::Test_App_Dir()
