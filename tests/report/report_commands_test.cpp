@@ -1,11 +1,8 @@
 // Template loading and the print and preview commands, driven through the dialog seam.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QPrinter>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -192,33 +189,6 @@ TEST_F(Command_Test, Preview_Shows_The_Window_Once_Per_Report)
     EXPECT_TRUE(Dialogs->Messages().isEmpty());
 }
 
-// Accepts a print dialog as a user would: the "Print to File (PDF)" entry, the file name field
-// as the dialog proposes it unless file is given, then OK (which hands the dialog's choices to
-// the printer).
-int Accept_To_Pdf(QDialog& dialog, const QString& file = {}, QString* proposed = nullptr)
-{
-    dialog.show();
-    if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
-        printers->setCurrentIndex(printers->count() - 1);
-    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-    if (proposed && name)
-        *proposed = name->text();
-    if (!file.isEmpty())
-        dynamic_cast<QPrintDialog&>(dialog).printer()->setOutputFileName(file);
-    if (name && !file.isEmpty())
-        name->setText(file);
-    dialog.accept();
-    return dialog.result();
-}
-
-QString Pdf_Text(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST_F(Command_Test, The_Component_Report_Is_One_Job_In_The_Project_Folder)
 {
     Fill_Project(Project, 3, 0b011);
@@ -278,6 +248,76 @@ TEST_F(Command_Test, Cancel_Stops_The_Series_And_A_Printer_Failure_Is_Shown)
         EXPECT_TRUE(Dialogs->Messages().front().startsWith(QStringLiteral("打印失败：无法写入文件 \"/nonexistent-folder/报告")))
             << Dialogs->Messages().front().toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Command_Test, A_Custom_Paper_Size_Comes_Out_In_Print_And_Pdf)
+{
+    App.Write(Template_Kind::Component, "custom",
+              R"({"format": "corvane-report", "version": 1,
+                  "page": {"paper": {"width_mm": 150, "height_mm": 100}, "margins_mm": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+                  "table": {"columns": [{"field": "构件名称"}]}})");
+    Get_Config().Component_Template = "custom";
+    Fill_Project(Project, 2, 0b11);
+    Use_Print_Choice(0);
+    QTemporaryDir out;
+    const QString printed = out.filePath("printed.pdf");
+    Dialogs->Exec_Next([&](QDialog& dialog) { return Accept_To_Pdf(dialog, printed); });
+    Run_Report_Command(Context, Report_Output::Print);
+    EXPECT_TRUE(Dialogs->Messages().isEmpty()) << Dialogs->Messages().join(";").toStdString();
+    const QString exported = out.filePath("exported.pdf");
+    ASSERT_TRUE(Preview.Grid_Report->Export_Pdf(exported));
+    for (const QString& pdf : {printed, exported}) {
+        const std::vector<Pdf_Page> pages = Pdf_Pages(pdf);
+        ASSERT_EQ(pages.size(), 1u) << pdf.toStdString();
+        EXPECT_NEAR(pages[0].Width, 150 * 72 / 25.4, 1) << pdf.toStdString();
+        EXPECT_NEAR(pages[0].Height, 100 * 72 / 25.4, 1) << pdf.toStdString();
+    }
+}
+
+TEST_F(Command_Test, A_Template_That_Cannot_Hold_A_Row_Or_Names_An_Unknown_Field_Is_Refused_By_Name)
+{
+    struct Case {
+        const char* why;
+        QByteArray bytes;
+        QString part;   // of the message after the template's name
+    } cases[] = {
+        {"a 50 x 50 mm page with 72 pt type",
+         R"({"format": "corvane-report", "version": 1, "font": {"size_pt": 72},
+             "page": {"paper": {"width_mm": 50, "height_mm": 50}, "margins_mm": {"left": 5, "top": 5, "right": 5, "bottom": 5}},
+             "table": {"columns": [{"field": "构件名称"}]}})",
+         QStringLiteral("纸张 50×50 mm 的一页连明细表的表头也放不下")},
+        {"a field the program does not fill", Template_Json({"施工员"}, {"序号"}),
+         QStringLiteral("\"header.items[0].field\" 的字段名 \"施工员\" 不是程序提供的字段")},
+        {"a trailing blank", Template_Json({}, {"序号", "工程名称 "}),
+         QStringLiteral("\"table.columns[1].field\" 的字段名 \"工程名称 \" 不是程序提供的字段")},
+    };
+    Fill_Project(Project, 1, 1);
+    Use_Print_Choice(0);
+    for (const Case& c : cases) {
+        const fs::path file = App.Write(Template_Kind::Component, "bad", c.bytes);
+        Get_Config().Component_Template = "bad";
+        Dialogs->Shown.clear();
+        Run_Report_Command(Context, Report_Output::Print);
+        ASSERT_EQ(Dialogs->Messages().size(), 1) << c.why;
+        const QString message = Dialogs->Messages().front();
+        EXPECT_TRUE(message.contains(QString::fromStdU16String(file.u16string()))) << c.why << message.toStdString();
+        EXPECT_TRUE(message.contains(c.part)) << c.why << ": " << message.toStdString();
+        EXPECT_EQ(Execs(), 0) << c.why << ": nothing is printed";
+    }
+}
+
+TEST_F(Command_Test, A_Template_Name_With_A_Backslash_Is_Listed_And_Printed)
+{
+    App.Write(Template_Kind::Area, "a\\b", Template_Json({}, {"序号", "测区值"}));
+    EXPECT_EQ(List_Template_Files(App.Folder(Template_Kind::Area)), (std::vector<std::string>{"a\\b", Gbk("默认模版")}));
+    Get_Config().Area_Template = "a\\b";
+    Fill_Project(Project, 1, 1);
+    EXPECT_TRUE(Load_Report_Template(Context, Template_Kind::Area)) << Dialogs->Messages().join(";").toStdString();
+    EXPECT_TRUE(Preview.Grid_Report->Template_Path().endsWith(QStringLiteral("a\\b")));
 }
 
 }  // namespace
