@@ -154,9 +154,16 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
     // The flow, and the blocks that repeat on every page instead.
     double fixed = Band_Height;
     double gap = 0;
+    bool after_fixed = false;   // the gap after a repeated block belongs to the repeated part
     auto add = [&](Block_Source source, Flow_Block::Kind role, double padding, const QFont& font, bool every_page,
                    double gap_after) {
         Flow_Block block = Measure(Cells_Of(source), role, padding, font);
+        if (!every_page && after_fixed) {
+            fixed += gap;
+            gap = 0;
+            after_fixed = false;
+        }
+        after_fixed = every_page;
         if (every_page) {
             Fixed_Y.push_back(fixed + (Fixed_Blocks.empty() ? 0 : gap));
             fixed = Fixed_Y.back() + Whole_Text(block) + 2 * padding;
@@ -184,10 +191,6 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
     for (int line = 0; line < lines; ++line)
         add({Source::Header_Line, line}, Flow_Block::Kind::Text, Pad_Y, Header_Font, definition.Header_Every_Page,
             line + 1 == lines ? Block_Gap : 0);
-    if (!Fixed_Blocks.empty()) {
-        fixed += gap;   // the gap after the last repeated block
-        gap = 0;
-    }
     const int table_header = int(Blocks.size());
     add({Source::Table_Header}, Flow_Block::Kind::Table_Header, Pad_Y, Table_Header_Font, false, 0);
     Blocks.back().Keep_Whole = true;
