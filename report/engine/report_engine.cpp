@@ -214,6 +214,17 @@ bool Report_Engine::Fits() const { return Layout && Layout->Fits(); }
 
 double Report_Engine::Footer_Top_Mm() const { return Layout ? Layout->Footer_Top() / Layout_Units_Per_Mm : 0; }
 
+bool Report_Engine::Ready_Pages(Records records)
+{
+    if (!Template) {
+        Last_Error_ = QStringLiteral("没有载入报表模版");
+        return false;
+    }
+    if (records == Records::Fetch || !Produced)
+        Produce_Records();
+    return Fits();
+}
+
 bool Report_Engine::Choose_Printer(QPrinter& printer, QWidget* parent, bool series)
 {
     printer.setFullPage(true);
@@ -240,13 +251,7 @@ bool Report_Engine::Choose_Printer(QPrinter& printer, QWidget* parent, bool seri
 
 bool Report_Engine::Print_To(QPrinter& printer, Records records)
 {
-    if (!Template) {
-        Last_Error_ = QStringLiteral("没有载入报表模版");
-        return false;
-    }
-    if (records == Records::Fetch || !Produced)
-        Produce_Records();
-    if (!Fits())
+    if (!Ready_Pages(records))
         return false;
     // The dialog offers only the standard paper sizes and falls back to Letter for any other;
     // the report is laid out for its own paper, so a custom size is given back.
@@ -268,13 +273,7 @@ bool Report_Engine::Print_To(QPrinter& printer, Records records)
 
 bool Report_Engine::Print(QWidget* parent, Records records)
 {
-    if (!Template) {
-        Last_Error_ = QStringLiteral("没有载入报表模版");
-        return false;
-    }
-    if (records == Records::Fetch || !Produced)
-        Produce_Records();
-    if (!Fits())
+    if (!Ready_Pages(records))
         return false;
     QPrinter printer(QPrinter::HighResolution);
     if (!Choose_Printer(printer, parent)) {
@@ -286,13 +285,7 @@ bool Report_Engine::Print(QWidget* parent, Records records)
 
 bool Report_Engine::Export_Pdf(const QString& path, Records records)
 {
-    if (!Template) {
-        Last_Error_ = QStringLiteral("没有载入报表模版");
-        return false;
-    }
-    if (records == Records::Fetch || !Produced)
-        Produce_Records();
-    if (!Fits())
+    if (!Ready_Pages(records))
         return false;
     {
         // QPdfWriter reports nothing when it cannot create the file; check first.

@@ -7,8 +7,9 @@
 // the handler; the handler sets fields of that record (Set_Field_Text / Set_Field_Integer) and
 // sets end_of_data. While end_of_data is false the record is posted and the engine asks again;
 // the record of the call that reports the end is dropped. Values set in a call belong to that
-// call's record only. The header block of the template shows the values of the first posted
-// record (even when that record's detail row is omitted as empty).
+// call's record only. The header block and the page header band show, for each field, its value
+// in the first posted record that has one (also when that record's detail row is omitted as
+// empty), so report-wide values set in the first record alone show on every page.
 
 #include <QObject>
 #include <QPageLayout>
@@ -133,6 +134,9 @@ signals:
 
 private:
     Report_Field* Intern(const QString& name);
+    // A template, the pages of the records (produced now for Fetch) and that they fit; false
+    // with Last_Error otherwise.
+    bool Ready_Pages(Records records);
     void Bind_Slots();
 
     std::vector<std::unique_ptr<Report_Field>> Fields;   // every name ever referenced
