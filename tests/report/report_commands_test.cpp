@@ -45,7 +45,7 @@ protected:
     Report_Field_Handles Handles;
     TReport_Print_Preview Preview;
     int Stored = 0;
-    Report_Command_Context Context{Project, Handles, &Preview, Get_Config(), [this] { ++Stored; }, nullptr};
+    Report_Command_Context Context{Project, Handles, &Preview, Get_Config(), [this] { ++Stored; }, nullptr, {}};
 };
 
 TEST_F(Command_Test, Missing_Or_Unsafe_Template_Names_Are_Reported_As_Missing)

@@ -104,7 +104,7 @@ protected:
     Rebound_Project Project;
     Report_Field_Handles Handles;
     TReport_Print_Preview Preview;
-    Report_Command_Context Context{Project, Handles, &Preview, Get_Config(), {}, nullptr};
+    Report_Command_Context Context{Project, Handles, &Preview, Get_Config(), {}, nullptr, {}};
 };
 
 TEST_F(Pdf_Test, Component_Report_Lists_The_Checked_Components_Under_The_Project)
