@@ -51,10 +51,22 @@ protected:
         if (!Start_Failure.isEmpty())
             GTEST_SKIP() << "cupsd cannot start here: " << Start_Failure.toStdString();
         ASSERT_TRUE(Queue_Failure.isEmpty()) << Queue_Failure.toStdString();
-        const fs::path shipped = Template_Folder(CORVANE_SOURCE_DIR, Template_Kind::Component) / u8"默认模版";
-        App.Make_Folder(Template_Kind::Component);
-        fs::copy_file(shipped, App.Folder(Template_Kind::Component) / u8"默认模版");
+        for (Template_Kind kind : {Template_Kind::Component, Template_Kind::Area}) {
+            App.Make_Folder(kind);
+            fs::copy_file(Template_Folder(CORVANE_SOURCE_DIR, kind) / u8"默认模版", App.Folder(kind) / u8"默认模版");
+        }
         Get_Config().Default_Print_Template = 0;   // the component report
+        Before = Cups->Output_Pdfs();
+    }
+
+    // The PDFs the queue wrote during this test, once its jobs are done.
+    QStringList New_Pdfs()
+    {
+        EXPECT_TRUE(Cups->Wait_Until_Jobs_Done(Queue, 90000)) << Cups->Error_Log_Tail().toStdString();
+        QStringList pdfs = Cups->Output_Pdfs();
+        for (const QString& old : Before)
+            pdfs.removeAll(old);
+        return pdfs;
     }
 
     static inline std::unique_ptr<Private_Cups> Cups;
@@ -62,11 +74,12 @@ protected:
     static inline QString Queue_Failure;
 
     Test_App_Dir App;
+    QStringList Before;   // the PDFs of earlier tests
     Scripted_Dialogs_Scope Dialogs;
     Rebound_Project Project;
     Report_Field_Handles Handles;
     TReport_Print_Preview Preview;
-    Report_Command_Context Context{Project, Handles, &Preview, Get_Config(), {}, nullptr, Queue};
+    Report_Command_Context Context{Project, Handles, &Preview, Get_Config(), {}, nullptr, {}, Queue};
 };
 
 TEST_F(Print_Queue_Test, Component_Report_On_A_Named_Queue_Prints_Every_Page)
@@ -78,20 +91,31 @@ TEST_F(Print_Queue_Test, Component_Report_On_A_Named_Queue_Prints_Every_Page)
     const int report_pages = Preview.Grid_Report->Page_Count();
     ASSERT_GE(report_pages, 2) << "the report must run over a page for the count to mean something";
 
-    ASSERT_TRUE(Cups->Wait_Until_Jobs_Done(Queue, 90000)) << Cups->Error_Log_Tail().toStdString();
-    const QStringList pdfs = Cups->Output_Pdfs();
+    const QStringList pdfs = New_Pdfs();
     ASSERT_EQ(pdfs.size(), 1) << pdfs.join(";").toStdString() << "\n" << Cups->Error_Log_Tail().toStdString();
     EXPECT_EQ(Pdf_Page_Count(pdfs.front()), report_pages);
+}
+
+TEST_F(Print_Queue_Test, Area_Reports_Go_To_The_Named_Queue_As_One_Job_Each)
+{
+    Fill_Project(Project, 3, 0b101u);
+    Get_Config().Default_Print_Template = 1;   // one area report per checked component
+    Run_Report_Command(Context, Report_Output::Print);
+    EXPECT_TRUE(Dialogs->Shown.empty()) << Dialogs->Messages().join(";").toStdString();
+
+    const QStringList pdfs = New_Pdfs();
+    ASSERT_EQ(pdfs.size(), 2) << pdfs.join(";").toStdString() << "\n" << Cups->Error_Log_Tail().toStdString();
+    for (const QString& pdf : pdfs)
+        EXPECT_EQ(Pdf_Page_Count(pdf), 1) << pdf.toStdString();
 }
 
 TEST_F(Print_Queue_Test, An_Unknown_Printer_Name_Is_Reported_And_Nothing_Printed)
 {
     Fill_Project(Project, 2, 0b11u);
     Context.Printer_Name = QStringLiteral("No_Such_Queue");
-    const qsizetype before = Cups->Output_Pdfs().size();
     Run_Report_Command(Context, Report_Output::Print);
     EXPECT_EQ(Dialogs->Messages(), QStringList{QStringLiteral("打印失败：没有名为 \"No_Such_Queue\" 的打印机")});
-    EXPECT_EQ(Cups->Output_Pdfs().size(), before);
+    EXPECT_EQ(Cups->Output_Pdfs(), Before);
 }
 
 }  // namespace
