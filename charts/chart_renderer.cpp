@@ -70,7 +70,7 @@ Chart_Box Lay_Out_Box(const QRectF& target, const Chart_Metrics& m, const std::v
     const double legend_height = box.Legend_Lines.size() * m.Line_Height * 1.15 + m.Unit * 0.3;
     box.Legend = QRectF(target.left() + left_margin, box.Title.bottom(), target.width() - left_margin, legend_height);
     const double labels = m.Line_Height * 1.1;
-    const double top = box.Legend.bottom() + m.Unit * 0.4;
+    const double top = box.Legend.bottom() + m.Line_Height;   // the axis unit sits in this gap
     const double bottom = target.bottom() - 2 * labels;
     box.Plot = QRectF(target.left() + left_margin, top, std::max(1.0, target.width() - left_margin - right_margin),
                       std::max(1.0, bottom - top));
@@ -125,11 +125,35 @@ void Paint_Title(QPainter& painter, const Chart_Box& box, const Chart_Metrics& m
     painter.drawText(box.Title, Qt::AlignHCenter | Qt::AlignVCenter, title);
 }
 
+// The unit of the vertical axis, above its top label.
+void Paint_Axis_Unit(QPainter& painter, const Chart_Box& box, const Chart_Metrics& m, const QString& unit)
+{
+    painter.setFont(m.Small);
+    painter.setPen(Qt::black);
+    const double x = box.Plot.left() - m.Width_Of(unit) / 2 - m.Unit * 0.5;
+    painter.drawText(QRectF(std::max(x, box.Title.left()), box.Plot.top() - m.Line_Height * 1.6, m.Width_Of(unit) + 1, m.Line_Height),
+                     Qt::AlignLeft | Qt::AlignVCenter, unit);
+}
+
 void Paint_Message(QPainter& painter, const QRectF& plot, const Chart_Metrics& m, const QString& text)
 {
     painter.setFont(m.Text);
     painter.setPen(QColor(0x60, 0x60, 0x60));
     painter.drawText(plot, Qt::AlignCenter, text);
+}
+
+const QColor Out_Of_Range_Text{0x8A, 0x4B, 0x00};
+
+// A marker for what lies outside the limits: a pale, hatched box with a firm outline.
+void Paint_Out_Of_Range(QPainter& painter, const QRectF& rect, const Chart_Metrics& m)
+{
+    QColor pale = Chart_Colors::Out_Of_Range;
+    pale.setAlpha(60);
+    painter.fillRect(rect, pale);
+    painter.setPen(Pen(Chart_Colors::Out_Of_Range, m.Line_Width * 1.5));
+    painter.setBrush(QBrush(Chart_Colors::Out_Of_Range, Qt::BDiagPattern));
+    painter.drawRect(rect);
+    painter.setBrush(Qt::NoBrush);
 }
 
 // A horizontal value line across the plot.
@@ -219,8 +243,7 @@ void Paint_Component_Chart(QPainter& painter, const QRectF& target, const QFont&
         painter.drawText(QRectF(target.left(), y - m.Line_Height / 2, plot.left() - target.left() - m.Unit * 0.3, m.Line_Height),
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(int(mpa)));
     }
-    painter.drawText(QRectF(target.left(), box.Legend.top(), plot.left() - target.left() - m.Unit * 0.3, m.Line_Height),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("MPa"));
+    Paint_Axis_Unit(painter, box, m, QStringLiteral("MPa"));
 
     if (!data.Has_Component || data.Bars.empty()) {
         Paint_Message(painter, plot, m, data.Has_Component ? QStringLiteral("无测区数据") : QStringLiteral("未选择构件"));
@@ -238,18 +261,16 @@ void Paint_Component_Chart(QPainter& painter, const QRectF& target, const QFont&
             if (bar.Range == Strength_Range::Within) {
                 painter.fillRect(rect, Chart_Colors::Bar);
             } else {
-                painter.setPen(Pen(Chart_Colors::Out_Of_Range, m.Line_Width));
-                painter.setBrush(QBrush(Chart_Colors::Out_Of_Range, Qt::BDiagPattern));
-                painter.drawRect(rect);
-                painter.setBrush(Qt::NoBrush);
+                Paint_Out_Of_Range(painter, rect, m);
+                // Named at the foot of the marker, clear of the whisker above.
                 if (slot_width >= m.Width_Of(QStringLiteral(">90.0"))) {
-                    painter.setPen(Chart_Colors::Out_Of_Range.darker(130));
                     const QString text = bar.Range == Strength_Range::Below ? QStringLiteral("<60.1") : QStringLiteral(">90.0");
-                    const double y = bar.Range == Strength_Range::Below ? rect.top() - m.Line_Height : rect.top();
-                    painter.drawText(QRectF(frame.Slot(i).left(), y, slot_width, m.Line_Height), Qt::AlignCenter, text);
+                    const QRectF label(rect.left(), rect.bottom() - m.Line_Height * 1.1, rect.width(), m.Line_Height);
+                    painter.setPen(Out_Of_Range_Text);
+                    painter.drawText(label, Qt::AlignCenter, text);
                 }
             }
-            if ((i + 1) % step == 0 || i == 0) {
+            if ((i + 1) % step == 0 || (i == 0 && step >= 5)) {
                 painter.setPen(Qt::black);
                 painter.drawText(QRectF(frame.Slot(i).left() - slot_width, box.Labels.top(), 3 * slot_width, box.Labels.height()),
                                  Qt::AlignHCenter | Qt::AlignVCenter, QString::number(i + 1));
@@ -411,8 +432,7 @@ void Paint_Batch_Chart(QPainter& painter, const QRectF& target, const QFont& fon
         painter.drawText(QRectF(target.left(), y - m.Line_Height / 2, plot.left() - target.left() - m.Unit * 0.3, m.Line_Height),
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(count));
     }
-    painter.drawText(QRectF(target.left(), box.Legend.top(), plot.left() - target.left() - m.Unit * 0.3, m.Line_Height),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("个"));
+    Paint_Axis_Unit(painter, box, m, QStringLiteral("测区数"));
 
     // Bins, separated by a thin white line so neighbours stay apart.
     const QPen separator = Pen(Qt::white, m.Line_Width);
@@ -425,13 +445,10 @@ void Paint_Batch_Chart(QPainter& painter, const QRectF& target, const QFont& fon
         painter.drawLine(rect.topRight(), rect.bottomRight());
         painter.drawLine(rect.topLeft(), rect.bottomLeft());
     }
-    painter.setPen(Pen(Chart_Colors::Out_Of_Range, m.Line_Width));
-    painter.setBrush(QBrush(Chart_Colors::Out_Of_Range, Qt::BDiagPattern));
     if (data.Below_Count > 0)
-        painter.drawRect(frame.Below_Bin(data.Below_Count));
+        Paint_Out_Of_Range(painter, frame.Below_Bin(data.Below_Count), m);
     if (data.Above_Count > 0)
-        painter.drawRect(frame.Above_Bin(data.Above_Count));
-    painter.setBrush(Qt::NoBrush);
+        Paint_Out_Of_Range(painter, frame.Above_Bin(data.Above_Count), m);
 
     // Strength labels every three bins, the out-of-range bins named on the caption line.
     painter.setPen(Qt::black);
