@@ -124,8 +124,13 @@ int Report_Engine::Produce_Records()
         Current_Record.clear();
     }
     emit Records_Progress(int(Record_Table.size()));
+    Charts = {Component_Chart_Data{}, Batch_Chart_Data{}};
+    std::get<Batch_Chart_Data>(Charts[1]).Message = QStringLiteral("无测区数据");
+    for (Chart_Kind kind : {Chart_Kind::Component, Chart_Kind::Batch})
+        if (Template && Chart_Source_ && Template->Uses_Chart(kind))
+            Charts[int(kind)] = Chart_Source_(kind);
     if (Template)
-        Layout = std::make_unique<Report_Layout>(*Template, Record_Table);
+        Layout = std::make_unique<Report_Layout>(*Template, Record_Table, Charts);
     Produced = true;
     emit Pages_Changed();
     return int(Record_Table.size());

@@ -4,6 +4,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include "charts/chart_renderer.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +19,7 @@ constexpr double Title_Gap = 4.0 * Mm;       // below the title
 constexpr double Block_Gap = 2.5 * Mm;       // between the header block and the table
 constexpr double Footer_Gap = 3.0 * Mm;      // above the footer line
 const double Shrink_Steps[] = {0.85, 0.7, 0.55, 0.45, 0.35};
+constexpr double Chart_Height_Share = 0.75;  // of the printable height, at most
 
 QFont Make_Font(const Template_Font& wanted, const Report_Template& definition, double scale = 1)
 {
@@ -109,9 +112,11 @@ QRectF Inner(const QRectF& cell) { return cell.adjusted(Pad_X, Pad_Y, -Pad_X, -P
 
 }   // namespace
 
-Report_Layout::Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records)
-    : Definition(definition), Records(records), Field_Order(definition.Field_Names())
+Report_Layout::Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records,
+                             const std::vector<Chart_Data>& charts)
+    : Definition(definition), Records(records), Charts(charts), Field_Order(definition.Field_Names())
 {
+    Chart_Font = Make_Font({definition.Header_Font.Family, 8, false}, definition);
     Title_Font = Make_Font(definition.Title_Font, definition);
     Header_Font = Make_Font(definition.Header_Font, definition);
     Body_Font = Make_Font(definition.Body_Font, definition);
@@ -149,6 +154,11 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
     const double pair_width = Width / pairs;
     int used = 0;
     for (const Header_Item& item : definition.Header) {
+        if (item.Chart) {   // a line of its own
+            Header_Lines.push_back({{{0, 0, Width, &item}}, 0});
+            used = pairs;
+            continue;
+        }
         if (Header_Lines.empty() || used + item.Span > pairs) {
             Header_Lines.push_back({{}, 0});
             used = 0;
@@ -160,6 +170,12 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
         Header_Cell& last = line.Cells.back();
         last.Value_Width = Width - last.X - last.Label_Width;
         line.Height = 0;
+        if (const auto& chart = line.Cells.front().Item->Chart) {
+            // A chart taller than most of the page is set smaller rather than cut off.
+            line.Height = std::min(chart->Height_Mm * Mm, Height * Chart_Height_Share) + 2 * Pad_Y;
+            Header_Height += line.Height;
+            continue;
+        }
         for (const Header_Cell& cell : line.Cells) {
             const QString value = cell.Item->Field.isEmpty() ? cell.Item->Text : Value(0, cell.Item->Field);
             line.Height = std::max({line.Height,
@@ -261,6 +277,13 @@ void Report_Layout::Paint_Header_Block(QPainter& painter, double& y) const
     if (Header_Lines.empty())
         return;
     for (const Header_Line& line : Header_Lines) {
+        if (const auto& chart = line.Cells.front().Item->Chart) {
+            const double width = chart->Width_Mm > 0 ? std::min(chart->Width_Mm * Mm, Width) : Width;
+            const QRectF target(Left + (Width - width) / 2, y + Pad_Y, width, line.Height - 2 * Pad_Y);
+            Paint_Chart(painter, target, Chart_Font, Charts[int(chart->Kind)]);
+            y += line.Height;
+            continue;
+        }
         for (const Header_Cell& cell : line.Cells) {
             const QRectF label(Left + cell.X, y, cell.Label_Width, line.Height);
             const QRectF value(label.right(), y, cell.Value_Width, line.Height);

@@ -15,8 +15,10 @@ class QPainter;
 inline constexpr double Layout_Units_Per_Mm = 100;
 
 struct Report_Layout {
-    // records: the posted records, one value per slot in the order of Report_Template::Field_Names.
-    Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records);
+    // records: the posted records, one value per slot in the order of Report_Template::Field_Names;
+    // charts: what the chart elements show, indexed by Chart_Kind.
+    Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records,
+                  const std::vector<Chart_Data>& charts);
 
     int Page_Count() const { return static_cast<int>(Pages.size()); }
     double Page_Width() const { return Paper_Width; }    // in layout units
@@ -48,8 +50,10 @@ private:
 
     const Report_Template& Definition;
     const std::vector<std::vector<QString>>& Records;
+    const std::vector<Chart_Data>& Charts;
     QStringList Field_Order;
 
+    QFont Chart_Font;
     QFont Title_Font, Header_Font, Body_Font, Table_Header_Font, Footer_Font;
     double Paper_Width = 0, Paper_Height = 0;
     double Left = 0, Top = 0, Width = 0, Height = 0;   // the printable area
