@@ -432,7 +432,7 @@ void Paint_Batch_Chart(QPainter& painter, const QRectF& target, const QFont& fon
         painter.drawText(QRectF(target.left(), y - m.Line_Height / 2, plot.left() - target.left() - m.Unit * 0.3, m.Line_Height),
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(count));
     }
-    Paint_Axis_Unit(painter, box, m, QStringLiteral("测区数"));
+    Paint_Axis_Unit(painter, box, m, QStringLiteral("个"));
 
     // Bins, separated by a thin white line so neighbours stay apart.
     const QPen separator = Pen(Qt::white, m.Line_Width);
