@@ -46,6 +46,7 @@ QByteArray Chart_Svg_Bytes(const std::vector<Chart_Data>& charts, const QSize& s
     generator.setOutputDevice(&buffer);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setResolution(96);   // the size is in screen pixels
     generator.setTitle(QStringLiteral("强度图表"));
     {
         QPainter painter(&generator);

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -164,6 +166,31 @@ TEST(Chart_Element, A_Component_Report_Charts_The_Batch_Of_Checked_Components)
     const int tallest = int(std::max_element(counts.begin(), counts.end()) - counts.begin());
     for (size_t i = 0; i < tops.size(); ++i)
         EXPECT_NEAR(double(base - tops[i]) / (base - tops[tallest]), double(counts[i]) / counts[tallest], 0.03) << i;
+}
+
+// The PDF goes through the same paint path: the chart's texts are in its text layer.
+TEST(Chart_Element, The_Pdf_Carries_The_Chart)
+{
+    Rebound_Project project;
+    R_Component* component = Add_Component(project, Bases(38, 12));
+    component->Component_Name = "KL-7";
+    TReport_Print_Preview preview;
+    Report_Field_Handles handles;
+    ASSERT_TRUE(preview.Grid_Report->LoadFromFile(Shipped("测区", "带图表模版")));
+    Bind_Report_Fields(handles, preview.Grid_Report);
+    preview.Set_Report_Source(&project, &handles);
+    preview.Set_Report_Mode(0);
+    preview.Set_Report_Component(component);
+    QTemporaryDir dir;
+    const QString kept = qEnvironmentVariable("REPORT_CHART_OUTPUT");
+    const QString path = (kept.isEmpty() ? dir.path() : kept) + QStringLiteral("/chart_report.pdf");
+    ASSERT_TRUE(preview.Grid_Report->Export_Pdf(path)) << preview.Grid_Report->Last_Error().toStdString();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const char* expected : {"KL-7 测区换算强度", "平均值", "推定值", "测区"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }
 
 TEST(Chart_Element, Without_A_Chart_Source_The_Chart_Says_There_Is_No_Data)
