@@ -12,13 +12,6 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-_TESTAREA Engine_Area(const R_Area& area)
-{
-    _TESTAREA entry{};
-    std::copy(std::begin(area.Readings), std::end(area.Readings), std::begin(entry.Readings));
-    return entry;
-}
-
 }  // namespace
 
 Component_Chart_Data Component_Chart_Of(const R_Component* component)
@@ -30,7 +23,7 @@ Component_Chart_Data Component_Chart_Of(const R_Component* component)
     data.Name = From_Gbk(component->Component_Name);
     for (unsigned i = 0; i < component->Area_Count(); ++i) {
         const R_Area& area = component->Areas[i];
-        const Kept_Readings kept = Kept_Readings_Range(Engine_Area(area));
+        const Kept_Readings kept = Kept_Readings_Range(area.Readings);
         data.Bars.push_back({area.Strength, Range_Of(area.Strength), Rebound_To_Strength(kept.Lowest),
                              Rebound_To_Strength(kept.Highest)});
     }

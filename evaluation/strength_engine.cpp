@@ -57,10 +57,10 @@ void Area_Rebound_Avg(_TESTAREA& area)
     area.Rebound_Avg = static_cast<float>(static_cast<long double>(mean) + Rebound_Offset);
 }
 
-Kept_Readings Kept_Readings_Range(const _TESTAREA& area)
+Kept_Readings Kept_Readings_Range(const std::uint8_t (&readings)[16])
 {
     std::uint8_t sorted[Readings_Per_Area];
-    std::copy(std::begin(area.Readings), std::end(area.Readings), sorted);
+    std::copy(std::begin(readings), std::end(readings), sorted);
     std::sort(std::begin(sorted), std::end(sorted));
     return {sorted[First_Kept_Reading], sorted[Last_Kept_Reading]};
 }

@@ -28,7 +28,7 @@ float Rebound_To_Strength(float rebound);
 struct Kept_Readings {
     std::uint8_t Lowest = 0, Highest = 0;
 };
-Kept_Readings Kept_Readings_Range(const _TESTAREA& area);
+Kept_Readings Kept_Readings_Range(const std::uint8_t (&readings)[16]);
 
 // x + 5e-6 (single-precision constant) away from zero, not rounded back to single; applied just
 // before a result is formatted for the panel and the batch display.

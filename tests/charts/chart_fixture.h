@@ -107,38 +107,35 @@ inline std::optional<int> First_Row(const QImage& image, int x, double top, doub
     return std::nullopt;
 }
 
-// Every row in [top, bottom] where column x shows the colour, as the centres of runs.
-inline std::vector<double> Line_Rows(const QImage& image, int x, double top, double bottom, const QColor& color)
+// The centres of the runs of positions in [first, last] where on(position) holds.
+inline std::vector<double> Runs(int first, int last, const std::function<bool(int)>& on)
 {
-    std::vector<double> rows;
+    std::vector<double> centres;
     int start = -1;
-    for (int y = std::max(0, int(top)); y <= std::min(image.height() - 1, int(bottom)) + 1; ++y) {
-        const bool on = y <= int(bottom) && y < image.height() && Near(image.pixel(x, y), color);
-        if (on && start < 0)
-            start = y;
-        if (!on && start >= 0) {
-            rows.push_back((start + y - 1) / 2.0);
+    for (int position = first; position <= last + 1; ++position) {
+        const bool here = position <= last && on(position);
+        if (here && start < 0)
+            start = position;
+        if (!here && start >= 0) {
+            centres.push_back((start + position - 1) / 2.0);
             start = -1;
         }
     }
-    return rows;
+    return centres;
+}
+
+// Every row in [top, bottom] where column x shows the colour, as the centres of runs.
+inline std::vector<double> Line_Rows(const QImage& image, int x, double top, double bottom, const QColor& color)
+{
+    return Runs(std::max(0, int(top)), std::min(image.height() - 1, int(bottom)),
+                [&](int y) { return Near(image.pixel(x, y), color); });
 }
 
 // Every column in [left, right] where row y shows the colour, as the centres of runs.
 inline std::vector<double> Line_Columns(const QImage& image, int y, double left, double right, const QColor& color)
 {
-    std::vector<double> columns;
-    int start = -1;
-    for (int x = std::max(0, int(left)); x <= std::min(image.width() - 1, int(right)) + 1; ++x) {
-        const bool on = x <= int(right) && x < image.width() && Near(image.pixel(x, y), color);
-        if (on && start < 0)
-            start = x;
-        if (!on && start >= 0) {
-            columns.push_back((start + x - 1) / 2.0);
-            start = -1;
-        }
-    }
-    return columns;
+    return Runs(std::max(0, int(left)), std::min(image.width() - 1, int(right)),
+                [&](int x) { return Near(image.pixel(x, y), color); });
 }
 
 // Whether any pixel of the rectangle shows the colour.

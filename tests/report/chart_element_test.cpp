@@ -40,22 +40,31 @@ QImage Page_Image(const Report_Engine& engine, int page = 0)
 // Rows where a red line runs across at least a third of the page: the two limit lines.
 std::vector<double> Limit_Rows(const QImage& image)
 {
-    std::vector<double> rows;
-    int start = -1;
-    for (int y = 0; y <= image.height(); ++y) {
+    return Runs(0, image.height() - 1, [&](int y) {
         int red = 0;
-        for (int x = 0; y < image.height() && x < image.width(); x += 2)
+        for (int x = 0; x < image.width(); x += 2)
             red += Near(image.pixel(x, y), Chart_Colors::Limit) ? 2 : 0;
-        const bool on = red > image.width() / 3;
-        if (on && start < 0)
-            start = y;
-        if (!on && start >= 0) {
-            rows.push_back((start + y - 1) / 2.0);
-            start = -1;
-        }
-    }
-    return rows;
+        return red > image.width() / 3;
+    });
 }
+
+// A report through the preview window's record producer and chart source, as the print and
+// preview commands run it: mode 0 the area report of component, 1 the component report.
+struct Chart_Report {
+    Chart_Report(const Rebound_Project& project, const char* folder, int mode, R_Component* component = nullptr)
+    {
+        Loaded = Preview.Grid_Report->LoadFromFile(Shipped(folder, "带图表模版"));
+        Bind_Report_Fields(Handles, Preview.Grid_Report);
+        Preview.Set_Report_Source(&project, &Handles);
+        Preview.Set_Report_Mode(mode);
+        Preview.Set_Report_Component(component);
+    }
+    Report_Engine& Engine() { return *Preview.Grid_Report; }
+
+    TReport_Print_Preview Preview;
+    Report_Field_Handles Handles;
+    bool Loaded = false;
+};
 
 // The top row of each bar from left to right, found along a row just above the chart's 60.1 line.
 std::vector<int> Bar_Tops(const QImage& image, int probe_row)
@@ -102,15 +111,10 @@ TEST(Chart_Element, An_Area_Report_Charts_Its_Own_Component_With_Bars_At_Their_S
     Rebound_Project project;
     Add_Component(project, {40, 41, 42});
     const R_Component* second = Add_Component(project, {38, 30, 46, 50, 44, 60, 48});
-    TReport_Print_Preview preview;
-    Report_Field_Handles handles;
-    ASSERT_TRUE(preview.Grid_Report->LoadFromFile(Shipped("测区", "带图表模版")));
-    Bind_Report_Fields(handles, preview.Grid_Report);
-    preview.Set_Report_Source(&project, &handles);
-    preview.Set_Report_Mode(0);
-    preview.Set_Report_Component(const_cast<R_Component*>(second));
-    preview.Grid_Report->Produce_Records();
-    const QImage image = Page_Image(*preview.Grid_Report);
+    Chart_Report report(project, "测区", 0, const_cast<R_Component*>(second));
+    ASSERT_TRUE(report.Loaded);
+    report.Engine().Produce_Records();
+    const QImage image = Page_Image(report.Engine());
 
     const std::vector<double> limits = Limit_Rows(image);
     ASSERT_EQ(limits.size(), 2u);
@@ -128,7 +132,7 @@ TEST(Chart_Element, An_Area_Report_Charts_Its_Own_Component_With_Bars_At_Their_S
         EXPECT_NEAR(strength, in_range[i], 0.6) << i;
     }
     // The two out-of-range areas are markers, and the page still holds the table of all seven.
-    EXPECT_EQ(preview.Grid_Report->Record_Count(), 7);
+    EXPECT_EQ(report.Engine().Record_Count(), 7);
 }
 
 TEST(Chart_Element, A_Component_Report_Charts_The_Batch_Of_Checked_Components)
@@ -138,14 +142,10 @@ TEST(Chart_Element, A_Component_Report_Charts_The_Batch_Of_Checked_Components)
     Add_Component(project, {36, 40, 40, 44});
     Add_Component(project, {50, 50, 50}, false);   // unchecked: not in the histogram
     Add_Component(project, {44, 44, 48, 52});
-    TReport_Print_Preview preview;
-    Report_Field_Handles handles;
-    ASSERT_TRUE(preview.Grid_Report->LoadFromFile(Shipped("构件", "带图表模版")));
-    Bind_Report_Fields(handles, preview.Grid_Report);
-    preview.Set_Report_Source(&project, &handles);
-    preview.Set_Report_Mode(1);
-    preview.Grid_Report->Produce_Records();
-    const QImage image = Page_Image(*preview.Grid_Report);
+    Chart_Report report(project, "构件", 1);
+    ASSERT_TRUE(report.Loaded);
+    report.Engine().Produce_Records();
+    const QImage image = Page_Image(report.Engine());
 
     // The bins' heights stand in the ratio of their counts.
     const Batch_Chart_Data data = Batch_Chart_Of(project);
@@ -174,17 +174,12 @@ TEST(Chart_Element, The_Pdf_Carries_The_Chart)
     Rebound_Project project;
     R_Component* component = Add_Component(project, Bases(38, 12));
     component->Component_Name = "KL-7";
-    TReport_Print_Preview preview;
-    Report_Field_Handles handles;
-    ASSERT_TRUE(preview.Grid_Report->LoadFromFile(Shipped("测区", "带图表模版")));
-    Bind_Report_Fields(handles, preview.Grid_Report);
-    preview.Set_Report_Source(&project, &handles);
-    preview.Set_Report_Mode(0);
-    preview.Set_Report_Component(component);
+    Chart_Report report(project, "测区", 0, component);
+    ASSERT_TRUE(report.Loaded);
     QTemporaryDir dir;
     const QString kept = qEnvironmentVariable("REPORT_CHART_OUTPUT");
     const QString path = (kept.isEmpty() ? dir.path() : kept) + QStringLiteral("/chart_report.pdf");
-    ASSERT_TRUE(preview.Grid_Report->Export_Pdf(path)) << preview.Grid_Report->Last_Error().toStdString();
+    ASSERT_TRUE(report.Engine().Export_Pdf(path)) << report.Engine().Last_Error().toStdString();
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     ASSERT_TRUE(process.waitForFinished(60000));
