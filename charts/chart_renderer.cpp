@@ -163,7 +163,13 @@ void Paint_Level(QPainter& painter, const QRectF& plot, double y, const QColor& 
     painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
 }
 
-QString Mpa(const QString& text) { return text == QLatin1String("-.-") ? text : text + QStringLiteral(" MPa"); }
+// A value of the legend with its unit; no value (no component) shows as the panel's "-.-".
+QString Mpa(const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("-.-");
+    return text == QLatin1String("-.-") ? text : text + QStringLiteral(" MPa");
+}
 
 // --- Component chart ---------------------------------------------------------------------------------
 

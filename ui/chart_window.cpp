@@ -48,6 +48,8 @@ TChart_Window::TChart_Window(TMain_Form& main_form) : QWidget(&main_form, Qt::Wi
 {
     setObjectName(QStringLiteral("Chart_Window"));
     setWindowTitle(QStringLiteral("强度图表"));
+    // Closing the main window ends the program even while the charts are open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(760, 860);
 
     Canvas_ = new Chart_Canvas(*this);
