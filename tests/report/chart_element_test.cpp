@@ -188,6 +188,29 @@ TEST(Chart_Element, The_Pdf_Carries_The_Chart)
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }
 
+// A chart is never split: one that does not fit under the header block starts the next page whole.
+TEST(Chart_Element, A_Chart_That_Does_Not_Fit_The_Rest_Of_A_Page_Moves_Whole_To_The_Next)
+{
+    QByteArray items;
+    for (int i = 0; i < 24; ++i)
+        items += QStringLiteral(R"({"label": "项目%1", "text": "内容"}, )").arg(i).toUtf8();
+    items += R"({"chart": {"kind": "component", "height_mm": 180}})";
+    const QByteArray bytes = R"({"format": "corvane-report", "version": 1, "header": {"pairs_per_line": 1, "items": [)" + items +
+                             R"(]}, "table": {"columns": [{"field": "序号"}]}})";
+    Rebound_Project project;
+    R_Component* component = Add_Component(project, Bases(38, 6));
+    Report_Engine engine;
+    ASSERT_TRUE(engine.Load_From_Bytes(bytes, QStringLiteral("tall chart"))) << engine.Last_Error().toStdString();
+    engine.Set_Chart_Source([&](Chart_Kind) -> Chart_Data { return Component_Chart_Of(component); });
+    engine.Produce_Records();
+    ASSERT_EQ(engine.Page_Count(), 2);
+    EXPECT_EQ(Limit_Rows(Page_Image(engine, 0)).size(), 0u);
+    const QImage second = Page_Image(engine, 1);
+    const std::vector<double> limits = Limit_Rows(second);
+    ASSERT_EQ(limits.size(), 2u);
+    EXPECT_EQ(Bar_Tops(second, int(limits[1]) - 3).size(), 6u);
+}
+
 TEST(Chart_Element, Without_A_Chart_Source_The_Chart_Says_There_Is_No_Data)
 {
     Report_Engine engine;
