@@ -3,9 +3,10 @@
 # dpkg -x and checks what a user installs: the control fields, the file layout, the desktop entry,
 # the file types and the AppStream metadata (through their validators), no maintainer scripts,
 # and that the installed program makes its per-user application directory on the first start.
-# Usage: check_package.sh BUILD_DIR
+# Usage: check_package.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build="$1"
+source_dir="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -33,10 +34,9 @@ done
 root="$work/root"
 dpkg -x "$deb" "$root"
 share="$root/usr/share"
+check "the shipped templates, all of them" diff -r "$source_dir/Report" "$share/corvane/Report"
 expected=(
   usr/bin/Corvane
-  "usr/share/corvane/Report/构件/默认模版"
-  "usr/share/corvane/Report/测区/默认模版"
   "usr/share/applications/$app_id.desktop"
   "usr/share/mime/packages/$app_id.xml"
   "usr/share/metainfo/$app_id.metainfo.xml"
@@ -88,8 +88,7 @@ done
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 check "settings file in $data" test -f "$data/Setting/Config.ini"
-check "component template copied" cmp -s "$data/Report/构件/默认模版" "$share/corvane/Report/构件/默认模版"
-check "area template copied" cmp -s "$data/Report/测区/默认模版" "$share/corvane/Report/测区/默认模版"
+check "templates copied into $data/Report" diff -r "$share/corvane/Report" "$data/Report"
 
 if ((failures)); then
   echo "$failures package checks failed" >&2
