@@ -7,6 +7,7 @@
 #include "model/rebound_project.h"
 #include "report/engine/report_engine.h"
 #include "report/report_fields.h"
+#include "report/report_pdf.h"
 #include "report/report_print_preview.h"
 #include "settings/rebound_tester_config.h"
 
@@ -25,16 +26,31 @@ void Output(Report_Command_Context& context, Report_Output output)
         Dialogs().Exec(*context.Preview);
 }
 
+bool Has_Components(const Rebound_Project& project)
+{
+    if (project.Component_Count() != 0)
+        return true;
+    Dialogs().Message(QStringLiteral("没有要打印的数据！"));
+    return false;
+}
+
+// The component report needs a checked component to list; says so when there is none.
+bool Has_Checked_Component(const Rebound_Project& project)
+{
+    if (project.Checked_Count() != 0)
+        return true;
+    Dialogs().Message(QStringLiteral("请至少选取一个构件进行此操作。"));
+    return false;
+}
+
 }  // namespace
 
 bool Load_Report_Template(Report_Command_Context& context, Template_Kind kind)
 {
     if (context.Store_Project_Info)
         context.Store_Project_Info();
-    if (context.Project.Component_Count() == 0) {
-        Dialogs().Message(QStringLiteral("没有要打印的数据！"));
+    if (!Has_Components(context.Project))
         return false;
-    }
     const bool area = kind == Template_Kind::Area;
     const std::string name = area ? context.Config.Get_Area_Template() : context.Config.Get_Component_Template();
     // A stored name is a bare file name; anything else (a path, "..") counts as missing, so no
@@ -46,13 +62,20 @@ bool Load_Report_Template(Report_Command_Context& context, Template_Kind kind)
         Dialogs().Message(text.arg(From_Gbk(name)));
         return false;
     }
+    return Load_Report_Template_File(context, *file);
+}
+
+bool Load_Report_Template_File(Report_Command_Context& context, const std::filesystem::path& file)
+{
+    if (!Has_Components(context.Project))
+        return false;
     if (!context.Preview)
         return false;
     Report_Engine& report = *context.Preview->Grid_Report;
-    if (!report.LoadFromFile(Path_Text(*file))) {
+    if (!report.LoadFromFile(Path_Text(file))) {
         // Printing on with whatever definition the engine held before would give the wrong
         // report without a word; say which file is at fault instead and print nothing.
-        Dialogs().Message(QStringLiteral("模版文件[%1]格式错误：%2").arg(Path_Text(*file), report.Last_Error()));
+        Dialogs().Message(QStringLiteral("模版文件[%1]格式错误：%2").arg(Path_Text(file), report.Last_Error()));
         return false;
     }
     context.Preview->Record_Counter = 0;
@@ -61,29 +84,61 @@ bool Load_Report_Template(Report_Command_Context& context, Template_Kind kind)
     return true;
 }
 
-void Run_Report_Command(Report_Command_Context& context, Report_Output output)
+Template_Kind Chosen_Report_Kind(const Rebound_Tester_Config& config)
 {
-    Rebound_Project& project = context.Project;
-    if (context.Config.Get_Default_Print_Template() == 0) {
-        if (project.Checked_Count() == 0) {
-            Dialogs().Message(QStringLiteral("请至少选取一个构件进行此操作。"));
-            return;
-        }
-        if (!Load_Report_Template(context, Template_Kind::Component))
-            return;
+    return config.Get_Default_Print_Template() == 0 ? Template_Kind::Component : Template_Kind::Area;
+}
+
+void Produce_Report_Series(Report_Command_Context& context, Template_Kind kind, const Report_Sink& output)
+{
+    Report_Engine& report = *context.Preview->Grid_Report;
+    if (kind == Template_Kind::Component) {
         context.Preview->Set_Report_Mode(1);
-        Output(context, output);
+        output(report, nullptr, -1);
         return;
     }
-    if (!Load_Report_Template(context, Template_Kind::Area))
-        return;
     context.Preview->Set_Report_Mode(0);
     // Each checked component is a report (a print job, a showing of the preview) of its own.
+    Rebound_Project& project = context.Project;
     for (unsigned i = 0; i < project.Component_Count(); ++i) {
         R_Component* component = project.Get_Component(static_cast<int>(i));
         if (!component->Is_Checked())
             continue;
         context.Preview->Set_Report_Component(component);
-        Output(context, output);
+        if (!output(report, component, static_cast<int>(i)))
+            return;
     }
+}
+
+void Run_Report_Command(Report_Command_Context& context, Report_Output output)
+{
+    const Template_Kind kind = Chosen_Report_Kind(context.Config);
+    if (kind == Template_Kind::Component && !Has_Checked_Component(context.Project))
+        return;
+    if (!Load_Report_Template(context, kind))
+        return;
+    Produce_Report_Series(context, kind, [&](Report_Engine&, const R_Component*, int) {
+        Output(context, output);
+        return true;
+    });
+}
+
+bool Export_Report_Pdf(Report_Command_Context& context, const std::filesystem::path& chosen)
+{
+    const Template_Kind kind = Chosen_Report_Kind(context.Config);
+    if (kind == Template_Kind::Component && !Has_Checked_Component(context.Project))
+        return false;
+    if (!Load_Report_Template(context, kind))
+        return false;
+    bool written = true;
+    Produce_Report_Series(context, kind, [&](Report_Engine& report, const R_Component* component, int position) {
+        const std::filesystem::path file = component ? Series_Pdf_Path(chosen, position, *component) : chosen;
+        Pdf_Document document;
+        if (!document.Add(report) || !document.Write(file)) {
+            Dialogs().Message(Pdf_Failure_Text(Path_Text(file)));
+            written = false;
+        }
+        return written;
+    });
+    return written;
 }

@@ -1,0 +1,78 @@
+#include "report/report_pdf.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <string>
+#include <string_view>
+
+#include "codec/gbk_codec.h"
+#include "model/r_component.h"
+#include "report/engine/report_engine.h"
+#include "safe_write/safe_write.h"
+
+Pdf_Document::Pdf_Document() : Buffer(&Bytes)
+{
+    Buffer.open(QIODevice::WriteOnly);
+}
+
+Pdf_Document::~Pdf_Document() = default;
+
+bool Pdf_Document::Add(Report_Engine& report)
+{
+    if (Failed || !report.Has_Template())
+        return false;
+    if (!report.Has_Produced())
+        report.Produce_Records();
+    if (!Writer) {
+        Writer = std::make_unique<QPdfWriter>(&Buffer);
+        Writer->setResolution(1200);
+        Writer->setCreator(QStringLiteral("Corvane"));
+        report.Set_Up_Device(*Writer);
+        Painter = std::make_unique<QPainter>();
+        if (!Painter->begin(Writer.get()))
+            Failed = true;
+    }
+    for (int page = 0; !Failed && page < report.Page_Count(); ++page) {
+        if (Pages > 0) {
+            // Each report keeps its own paper; the layout is set before the page it applies to.
+            Writer->setPageLayout(report.Page_Layout());
+            Failed = !Writer->newPage();
+        }
+        if (!Failed) {
+            report.Paint_Page(*Painter, page);
+            ++Pages;
+        }
+    }
+    return !Failed;
+}
+
+bool Pdf_Document::Write(const std::filesystem::path& file)
+{
+    if (Failed || Pages == 0 || !Painter)
+        return false;
+    if (!Painter->end())
+        return false;
+    Painter.reset();
+    Writer.reset();
+    Buffer.close();
+    return safe_write::Write_File(file, std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
+}
+
+std::filesystem::path Series_Pdf_Path(const std::filesystem::path& chosen, int position, const R_Component& component)
+{
+    std::u16string name = Gbk_To_Utf16(component.Component_Name.c_str());   // the stored name ends at its first NUL
+    for (char16_t& c : name)
+        if (c < 0x20 || std::u16string_view(u"/\\:*?\"<>|").find(c) != std::u16string_view::npos)
+            c = u'_';
+    const std::string number = std::to_string(position + 1);
+    std::u16string base = chosen.stem().u16string() + u"-" + std::u16string(number.begin(), number.end());
+    if (!name.empty())
+        base += u"-" + name;
+    const std::u16string extension = chosen.has_extension() ? chosen.extension().u16string() : u".pdf";
+    return chosen.parent_path() / std::filesystem::path(base + extension);
+}
+
+QString Pdf_Failure_Text(const QString& full_name)
+{
+    return QStringLiteral("PDF文件[%1]导出失败！").arg(full_name);
+}
