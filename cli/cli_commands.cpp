@@ -123,6 +123,15 @@ std::optional<std::filesystem::path> Default_Template(Template_Kind kind)
     return std::nullopt;
 }
 
+// --all: every component counts as checked, as if each were ticked in the window.
+void Check_All_If_Asked(Rebound_Project& project, const Parsed& parsed)
+{
+    if (!parsed.Flags.contains(QStringLiteral("--all")))
+        return;
+    for (unsigned i = 0; i < project.Component_Count(); ++i)
+        project.Get_Component(static_cast<int>(i))->Set_Checked(true);
+}
+
 }  // namespace
 
 int Run_Import(const QStringList& arguments)
@@ -180,7 +189,7 @@ int Run_Evaluate(const QStringList& arguments)
 
 int Run_Batch(const QStringList& arguments)
 {
-    const Parsed parsed = Parse(arguments, {}, {QStringLiteral("--strict")});
+    const Parsed parsed = Parse(arguments, {}, {QStringLiteral("--strict"), QStringLiteral("--all")});
     if (!parsed.Error.isEmpty())
         return Usage_Error(parsed.Error);
     if (parsed.Plain.size() != 1)
@@ -188,6 +197,7 @@ int Run_Batch(const QStringList& arguments)
     Rebound_Project project;
     if (!Load_Project(project, parsed.Plain.front()))
         return Failed;
+    Check_All_If_Asked(project, parsed);
     Batch_Input batch = Collect_Batch(project);
     if (!batch.Carrier) {
         Print_Error(Utf8(No_Valid_Areas_Text));
@@ -217,7 +227,8 @@ int Run_Batch(const QStringList& arguments)
 int Run_Report(const QStringList& arguments)
 {
     const Parsed parsed =
-        Parse(arguments, {QStringLiteral("-o"), QStringLiteral("--kind"), QStringLiteral("--template")}, {});
+        Parse(arguments, {QStringLiteral("-o"), QStringLiteral("--kind"), QStringLiteral("--template")},
+              {QStringLiteral("--all")});
     if (!parsed.Error.isEmpty())
         return Usage_Error(parsed.Error);
     const QString kind_name = parsed.Values.value(QStringLiteral("--kind"));
@@ -230,6 +241,7 @@ int Run_Report(const QStringList& arguments)
     Rebound_Project project;
     if (!Load_Project(project, parsed.Plain.front()))
         return Failed;
+    Check_All_If_Asked(project, parsed);
     std::optional<std::filesystem::path> template_file;
     if (parsed.Values.contains(QStringLiteral("--template")))
         template_file = To_Path(parsed.Values[QStringLiteral("--template")]);
@@ -304,14 +316,15 @@ QString Help_Text()
         "      -o 保存计算后的工程。\n"
         "      例：corvane-cli evaluate 今日.prj -o 今日.prj\n"
         "\n"
-        "  batch PROJECT.prj [--strict]\n"
+        "  batch PROJECT.prj [--strict] [--all]\n"
         "      对选中的构件批量计算，输出与窗口批量计算相同的四个数值；测区数不足5个时照常计算并注明，\n"
-        "      --strict 时作为失败。\n"
-        "      例：corvane-cli batch 今日.prj\n"
+        "      --strict 时作为失败。--all 把所有构件当作选中。\n"
+        "      例：corvane-cli batch 今日.prj --all\n"
         "\n"
-        "  report PROJECT.prj --kind component|area [--template FILE] -o OUT.pdf\n"
+        "  report PROJECT.prj --kind component|area [--template FILE] [--all] -o OUT.pdf\n"
         "      把选中构件的构件报表或测区报表输出为 PDF（与打印相同的填写与报表引擎）；\n"
         "      不给 --template 时用随程序安装的默认模版；测区报表中每个构件从新的一页开始。\n"
+        "      --all 把所有构件当作选中。\n"
         "      例：corvane-cli report 今日.prj --kind area -o 测区报表.pdf\n"
         "\n"
         "  export PROJECT.prj -o OUT.csv|OUT.xlsx [--areas]\n"

@@ -12,8 +12,22 @@
 #define CORVANE_VERSION "0"
 #endif
 
+namespace {
+
+// Qt's notes about the session (no runtime folder when run from a service, and the like) are no
+// concern of a script; everything else the toolkit says still reaches standard error.
+void Toolkit_Message(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtFatalMsg && text.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, text).toUtf8().constData());
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(Toolkit_Message);
     // The tool shows nothing; the offscreen platform works with or without a display. An explicit
     // choice in the environment is left alone.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr double Text_Width = 14, Figure_Width = 11, Number_Width = 8, Reading_Width = 5;
+// Component texts hold up to about eight Chinese characters; figures are short.
+constexpr double Text_Width = 16, Figure_Width = 6, Number_Width = 6, Reading_Width = 3;
 
 // Stored texts are GBK and end at their first NUL, as the window shows them.
 Table_Cell Text_Cell(const S_String& gbk)
@@ -50,15 +51,15 @@ Result_Table Component_Table(const Rebound_Project& project)
 {
     Result_Table table;
     table.Name = "构件";
-    table.Columns = {{"序号", 5},           {"构件名称", Text_Width},      {"检测日期", 12},
-                     {"生产日期", 12},       {"强度等级", 9},               {"测区数", 7},
+    table.Columns = {{"序号", 5},           {"构件名称", Text_Width},      {"检测日期", 10},
+                     {"生产日期", 10},       {"强度等级", 4},               {"测区数", 3},
                      {"强度平均值", Figure_Width}, {"强度平均值(数值)", Figure_Width},
                      {"强度最小值", Figure_Width}, {"强度最小值(数值)", Figure_Width},
                      {"强度标准差", Figure_Width}, {"强度标准差(数值)", Figure_Width},
                      {"强度推定值", Figure_Width}, {"强度推定值(数值)", Figure_Width},
                      {"检测依据", Text_Width},      {"仪器型号", Text_Width},      {"仪器编号", Text_Width},
-                     {"测试人员", 10},              {"上岗证号", Text_Width},      {"备注", 24},
-                     {"选中", 5}};
+                     {"测试人员", Text_Width},              {"上岗证号", Text_Width},      {"备注", 30},
+                     {"选中", 1}};
     table.For_Each_Row = [&project](const Row_Sink& sink) {
         Table_Row row;
         for (unsigned i = 0; i < project.Component_Count(); ++i) {
@@ -94,7 +95,7 @@ Result_Table Area_Table(const Rebound_Project& project)
     table.Name = "测区";
     static const char* const reading_titles[Readings_Per_Area] = {"1", "2",  "3",  "4",  "5",  "6",  "7",  "8",
                                                                   "9", "10", "11", "12", "13", "14", "15", "16"};
-    table.Columns = {{"构件名称", Text_Width}, {"测区号", 7}};
+    table.Columns = {{"构件名称", Text_Width}, {"测区号", 3}};
     for (const char* title : reading_titles)
         table.Columns.push_back({title, Reading_Width});
     table.Columns.insert(table.Columns.end(), {{"平均回弹", Number_Width},

@@ -22,7 +22,7 @@ using Row_Sink = std::function<void(const Table_Row&)>;
 
 struct Table_Column {
     std::string_view Title;
-    double Width;   // in characters of a CJK text, for spreadsheets
+    double Width;   // the widest value expected, in digit widths (a Chinese character is two)
 };
 
 struct Result_Table {

@@ -2,9 +2,11 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "export/result_tables.h"
@@ -42,6 +44,19 @@ public:
     fs::path Path;   // empty when none could be made
 };
 
+// The width of a UTF-8 text in digit widths: a character from the CJK ranges on takes two.
+double Display_Width(std::string_view text)
+{
+    double width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        width += length >= 3 ? 2 : 1;
+        i += length;
+    }
+    return width;
+}
+
 bool Write_Sheet(lxw_workbook& workbook, const Result_Table& table, lxw_format* bold)
 {
     lxw_worksheet* sheet = workbook_add_worksheet(&workbook, std::string(table.Name).c_str());
@@ -50,7 +65,9 @@ bool Write_Sheet(lxw_workbook& workbook, const Result_Table& table, lxw_format* 
     bool ok = true;
     for (std::size_t column = 0; column < table.Columns.size(); ++column) {
         const auto c = static_cast<lxw_col_t>(column);
-        ok = ok && worksheet_set_column(sheet, c, c, table.Columns[column].Width, nullptr) == LXW_NO_ERROR;
+        // Wide enough for the bold title and the values expected, with a little room.
+        const double width = std::max(table.Columns[column].Width, Display_Width(table.Columns[column].Title)) + 2;
+        ok = ok && worksheet_set_column(sheet, c, c, width, nullptr) == LXW_NO_ERROR;
         ok = ok && worksheet_write_string(sheet, 0, c, std::string(table.Columns[column].Title).c_str(), bold)
                        == LXW_NO_ERROR;
     }
