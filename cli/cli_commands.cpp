@@ -244,7 +244,7 @@ int Run_Report(const QStringList& arguments)
     Check_All_If_Asked(project, parsed);
     std::optional<std::filesystem::path> template_file;
     if (parsed.Values.contains(QStringLiteral("--template")))
-        template_file = To_Path(parsed.Values[QStringLiteral("--template")]);
+        template_file = To_Path(Full_File_Name(parsed.Values[QStringLiteral("--template")]));
     else if (!(template_file = Default_Template(kind))) {
         Print_Error(kind == Template_Kind::Area ? QStringLiteral("测区打印模版[默认模版]不存在")
                                                 : QStringLiteral("构件打印模版[默认模版]不存在"));

@@ -41,10 +41,11 @@ bool Load_Report_Template_File(Report_Command_Context& context, const std::files
 // The report kind the settings choose: the component report for print choice 0, else the area report.
 Template_Kind Chosen_Report_Kind(const Rebound_Tester_Config& config);
 
-// Produces the reports of a loaded template of the given kind, one at a time, and hands each to
-// output with its records produced: the component report once (component null), or one area
-// report per checked component, in list order, with that component and its 0-based position.
-// output answers false to stop the series.
+// Runs the reports of a loaded template of the given kind, one at a time: sets the preview's
+// record source up for each and hands the report to output, which produces and outputs it (print,
+// preview, PDF). The component report once (component null), or one area report per checked
+// component, in list order, with that component and its 0-based position. output answers false
+// to stop the series.
 using Report_Sink = std::function<bool(Report_Engine& report, const R_Component* component, int position)>;
 void Produce_Report_Series(Report_Command_Context& context, Template_Kind kind, const Report_Sink& output);
 

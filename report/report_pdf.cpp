@@ -21,8 +21,7 @@ bool Pdf_Document::Add(Report_Engine& report)
 {
     if (Failed || !report.Has_Template())
         return false;
-    if (!report.Has_Produced())
-        report.Produce_Records();
+    report.Produce_Records();
     if (!Writer) {
         Writer = std::make_unique<QPdfWriter>(&Buffer);
         Writer->setResolution(1200);

@@ -22,8 +22,8 @@ public:
     Pdf_Document(const Pdf_Document&) = delete;
     Pdf_Document& operator=(const Pdf_Document&) = delete;
 
-    // Appends every page of the report's records as produced last (it produces them first when it
-    // has none). False when the report has no template or the writer fails.
+    // Produces the report's records (the fetch protocol, as printing runs it) and appends every
+    // page. False when the report has no template or the writer fails.
     bool Add(Report_Engine& report);
     int Page_Count() const { return Pages; }
     // Finishes the document and writes it to file through the safe save. False on failure (the
