@@ -4,10 +4,13 @@
 // write is what matters; the absolute times depend on the disk.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -21,34 +24,44 @@ namespace {
 
 int Component_Count = 10000;
 
-fs::path Folder()
+// A scratch folder of the run, removed at exit with what the exports left in it.
+struct Scratch_Folder {
+    fs::path Path = fs::temp_directory_path() / ("corvane-bench-export-" + std::to_string(std::random_device{}()));
+    Scratch_Folder() { fs::create_directories(Path); }
+    ~Scratch_Folder()
+    {
+        std::error_code error;
+        fs::remove_all(Path, error);
+    }
+};
+
+const fs::path& Folder()
 {
-    static const fs::path folder = [] {
-        fs::path f = fs::temp_directory_path() / ("corvane-bench-export-" + std::to_string(std::random_device{}()));
-        fs::create_directories(f);
-        return f;
-    }();
-    return folder;
+    static const Scratch_Folder folder;
+    return folder.Path;
 }
 
-// Evaluated components with every area in use, names and a tester in Chinese (GBK).
+// One evaluated component with every area in use; the name and the tester in Chinese (GBK).
+void Add_Sample_Component(Rebound_Project& project, int number)
+{
+    R_Component& component = *project.Add_Component();
+    component.Component_Name = "\xC1\xBA" + std::to_string(number % 1000);   // 梁 + number
+    component.Tester = "\xD5\xC5\xC8\xFD";
+    component.Areas_Number = Max_Areas;
+    for (int a = 0; a < Max_Areas; ++a)
+        std::fill(std::begin(component.Areas[a].Readings), std::end(component.Areas[a].Readings),
+                  static_cast<std::uint8_t>(36 + (a + number) % 20));
+    Evaluate_Single_Component(component);
+    component.Set_Checked(number % 2 == 0);
+}
+
 const Rebound_Project& Sample_Project()
 {
-    static Rebound_Project* project = [] {
-        auto* p = new Rebound_Project;
-        for (int c = 0; c < Component_Count; ++c) {
-            R_Component* component = p->Add_Component();
-            component->Component_Name = "\xC1\xBA" + std::to_string(c % 1000);   // 梁 + number
-            component->Tester = "\xD5\xC5\xC8\xFD";
-            while (component->Add_Area()) {
-            }
-            for (int a = 0; a < Max_Areas; ++a)
-                for (int r = 0; r < Readings_Per_Area; ++r)
-                    component->Areas[a].Readings[r] = static_cast<std::uint8_t>(36 + (a + r + c) % 20);
-            Evaluate_Single_Component(*component);
-            component->Set_Checked(c % 2 == 0);
-        }
-        return p;
+    static const std::unique_ptr<Rebound_Project> project = [] {
+        auto sample = std::make_unique<Rebound_Project>();
+        for (int c = 0; c < Component_Count; ++c)
+            Add_Sample_Component(*sample, c);
+        return sample;
     }();
     return *project;
 }
@@ -108,7 +121,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code error;
-    fs::remove_all(Folder(), error);
     return 0;
 }
