@@ -250,10 +250,8 @@ int Run_Report(const QStringList& arguments)
                                                 : QStringLiteral("构件打印模版[默认模版]不存在"));
         return Failed;
     }
-    if (project.Checked_Count() == 0) {
-        Print_Error(QStringLiteral("请至少选取一个构件进行此操作。"));
+    if (!Has_Checked_Component(project))   // its message through the console seam
         return Failed;
-    }
 
     // The report object of the print path: the preview window's, which is never shown here.
     TReport_Print_Preview preview;

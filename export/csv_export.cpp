@@ -44,7 +44,7 @@ bool Write_Csv(std::ostream& out, const Result_Table& table)
     }
     line += "\r\n";
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
-    table.For_Each_Row([&](const Table_Row& row) {
+    table.For_Each_Row([&](const Result_Row& row) {
         line.clear();
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (i > 0)

@@ -16,12 +16,12 @@ namespace {
 constexpr double Text_Width = 16, Figure_Width = 6, Number_Width = 6, Reading_Width = 3;
 
 // Stored texts are GBK and end at their first NUL, as the window shows them.
-Table_Cell Text_Cell(const S_String& gbk)
+Result_Cell Text_Cell(const S_String& gbk)
 {
     return {Gbk_To_Utf8(gbk.c_str()), std::nullopt};
 }
 
-Table_Cell Number_Cell(double value)
+Result_Cell Number_Cell(double value)
 {
     return {{}, value};
 }
@@ -38,7 +38,7 @@ std::optional<double> Figure_Number(const std::string& shown, long double value,
     return number;
 }
 
-void Add_Figure(Table_Row& row, std::string shown, long double value, int decimals)
+void Add_Figure(Result_Row& row, std::string shown, long double value, int decimals)
 {
     const std::optional<double> number = Figure_Number(shown, value, decimals);
     row.push_back({std::move(shown), std::nullopt});
@@ -60,8 +60,8 @@ Result_Table Component_Table(const Rebound_Project& project)
                      {"检测依据", Text_Width},      {"仪器型号", Text_Width},      {"仪器编号", Text_Width},
                      {"测试人员", Text_Width},              {"上岗证号", Text_Width},      {"备注", 30},
                      {"选中", 1}};
-    table.For_Each_Row = [&project](const Row_Sink& sink) {
-        Table_Row row;
+    table.For_Each_Row = [&project](const Result_Row_Sink& sink) {
+        Result_Row row;
         for (unsigned i = 0; i < project.Component_Count(); ++i) {
             const R_Component& c = *project.Get_Component(static_cast<int>(i));
             row.clear();
@@ -102,11 +102,11 @@ Result_Table Area_Table(const Rebound_Project& project)
                                                {"平均回弹(数值)", Figure_Width},
                                                {"换算强度", Number_Width},
                                                {"换算强度(数值)", Figure_Width}});
-    table.For_Each_Row = [&project](const Row_Sink& sink) {
-        Table_Row row;
+    table.For_Each_Row = [&project](const Result_Row_Sink& sink) {
+        Result_Row row;
         for (unsigned i = 0; i < project.Component_Count(); ++i) {
             const R_Component& c = *project.Get_Component(static_cast<int>(i));
-            const Table_Cell name = Text_Cell(c.Component_Name);
+            const Result_Cell name = Text_Cell(c.Component_Name);
             for (unsigned slot = 0; slot < c.Area_Count() && slot < static_cast<unsigned>(Max_Areas); ++slot) {
                 const R_Area& area = c.Areas[slot];
                 row.clear();

@@ -13,22 +13,22 @@
 
 class Rebound_Project;
 
-struct Table_Cell {
+struct Result_Cell {
     std::string Text;               // a text cell, or empty
     std::optional<double> Number;   // set: a numeric cell (Text is then unused)
 };
-using Table_Row = std::vector<Table_Cell>;
-using Row_Sink = std::function<void(const Table_Row&)>;
+using Result_Row = std::vector<Result_Cell>;
+using Result_Row_Sink = std::function<void(const Result_Row&)>;
 
-struct Table_Column {
+struct Result_Column {
     std::string_view Title;
     double Width;   // the widest value expected, in digit widths (a Chinese character is two)
 };
 
 struct Result_Table {
     std::string_view Name;              // the sheet name
-    std::vector<Table_Column> Columns;
-    std::function<void(const Row_Sink&)> For_Each_Row;   // the rows in order, after the header
+    std::vector<Result_Column> Columns;
+    std::function<void(const Result_Row_Sink&)> For_Each_Row;   // the rows in order, after the header
 };
 
 // 序号, 构件名称, 检测日期, 生产日期, 强度等级, 测区数, the four strengths (each with its number),

@@ -73,10 +73,10 @@ bool Write_Sheet(lxw_workbook& workbook, const Result_Table& table, lxw_format* 
     }
     worksheet_freeze_panes(sheet, 1, 0);
     lxw_row_t row_number = 0;
-    table.For_Each_Row([&](const Table_Row& row) {
+    table.For_Each_Row([&](const Result_Row& row) {
         ++row_number;
         for (std::size_t column = 0; ok && column < row.size(); ++column) {
-            const Table_Cell& cell = row[column];
+            const Result_Cell& cell = row[column];
             const auto c = static_cast<lxw_col_t>(column);
             if (cell.Number)
                 ok = worksheet_write_number(sheet, row_number, c, *cell.Number, nullptr) == LXW_NO_ERROR;

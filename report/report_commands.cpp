@@ -34,7 +34,8 @@ bool Has_Components(const Rebound_Project& project)
     return false;
 }
 
-// The component report needs a checked component to list; says so when there is none.
+}  // namespace
+
 bool Has_Checked_Component(const Rebound_Project& project)
 {
     if (project.Checked_Count() != 0)
@@ -42,8 +43,6 @@ bool Has_Checked_Component(const Rebound_Project& project)
     Dialogs().Message(QStringLiteral("请至少选取一个构件进行此操作。"));
     return false;
 }
-
-}  // namespace
 
 bool Load_Report_Template(Report_Command_Context& context, Template_Kind kind)
 {

@@ -38,6 +38,9 @@ bool Load_Report_Template(Report_Command_Context& context, Template_Kind kind);
 // valid template.
 bool Load_Report_Template_File(Report_Command_Context& context, const std::filesystem::path& file);
 
+// True when the project has a checked component; else says "请至少选取一个构件进行此操作。".
+bool Has_Checked_Component(const Rebound_Project& project);
+
 // The report kind the settings choose: the component report for print choice 0, else the area report.
 Template_Kind Chosen_Report_Kind(const Rebound_Tester_Config& config);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -167,13 +168,13 @@ TEST_F(Export_Test, Workbook_Holds_Both_Sheets_Bold_Frozen_Header_And_Numbers_As
 
 TEST_F(Export_Test, Failed_Exports_Leave_The_Old_File_And_No_Work_Files)
 {
-    auto work_folders = [] {
-        int count = 0;
-        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
-            count += entry.path().filename().string().starts_with("corvane-xlsx-");
-        return count;
-    };
-    const int before = work_folders();
+    // The workbook's work folder goes under TMPDIR: a folder of this test's own, so other tests
+    // running at the same time do not count.
+    const fs::path temporary = Dir / "tmp";
+    fs::create_directories(temporary);
+    const char* previous = std::getenv("TMPDIR");
+    const std::string previous_value = previous ? previous : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
     for (const Export_Format format : {Export_Format::Csv, Export_Format::Xlsx}) {
         EXPECT_FALSE(Export_Results(Project, Dir / "missing" / "out", format)) << "no such folder";
         // A folder in the way of the file: it stays a folder.
@@ -181,7 +182,16 @@ TEST_F(Export_Test, Failed_Exports_Leave_The_Old_File_And_No_Work_Files)
         EXPECT_FALSE(Export_Results(Project, Dir / "taken", format));
         EXPECT_TRUE(fs::is_directory(Dir / "taken"));
     }
-    EXPECT_EQ(work_folders(), before);
+    EXPECT_TRUE(fs::is_empty(temporary)) << "no work folder left behind";
+    // No work folder to be had: the workbook fails before anything touches the old file.
+    std::ofstream(Dir / "old.xlsx") << "old";
+    ::setenv("TMPDIR", (Dir / "none").c_str(), 1);
+    EXPECT_FALSE(Export_Results(Project, Dir / "old.xlsx", Export_Format::Xlsx));
+    EXPECT_EQ(Read(Dir / "old.xlsx"), "old");
+    if (previous)
+        ::setenv("TMPDIR", previous_value.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
     EXPECT_FALSE(fs::exists(Dir / "missing"));
 }
 
