@@ -98,6 +98,9 @@ void TMain_Form::Export_Pdf_ActExecute(QObject*)
         Dialogs().Message(QStringLiteral("没有要导出的数据！"));
         return;
     }
+    // Either report lists checked components only: without one there would be nothing to write.
+    if (!Has_Checked_Component(Project_))
+        return;
     const auto file = Choose_File(this, QStringLiteral("PDF文件(*.pdf)|*.pdf"), QStringLiteral(".pdf"));
     if (!file)
         return;

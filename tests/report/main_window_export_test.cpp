@@ -129,7 +129,11 @@ TEST_F(Window_Export, Failures_Name_The_File_And_Write_Nothing)
         (Form.get()->*c.action)->trigger();   // an empty project: nothing to export, no dialog
     EXPECT_EQ(Scripted().Messages(), QStringList(3, QStringLiteral("没有要导出的数据！")));
 
-    Fill_Project(Form->Project(), 1, 0b1);
+    Fill_Project(Form->Project(), 1, 0b0);
+    Scripted().Shown.clear();
+    Form->Export_Pdf_Act->trigger();   // nothing checked: said before any file dialog
+    EXPECT_EQ(Scripted().Messages(), QStringList{QStringLiteral("请至少选取一个构件进行此操作。")});
+    Form->Project().Get_Component(0)->Set_Checked(true);
     for (const Case& c : cases) {
         Scripted().Shown.clear();
         Scripted().Save_Next(Path(QString::fromUtf8(c.chosen)));
