@@ -30,16 +30,6 @@ std::optional<QString> Choose_File(QWidget* parent, const QString& filter, const
     return Full_File_Name(With_Extension(*chosen, extension));
 }
 
-// Asks before replacing: once, naming the first of the files that exists. True to go on.
-bool May_Overwrite(const QStringList& files)
-{
-    for (const QString& file : files)
-        if (Is_Existing_File(file))
-            return Dialogs().Question(QStringLiteral("文件%1已存在，是否覆盖？").arg(file), QStringLiteral("提示"), false)
-                   == Answer::Yes;
-    return true;
-}
-
 QString Path_Text(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
 
 }  // namespace

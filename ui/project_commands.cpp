@@ -82,11 +82,8 @@ void TMain_Form::Save_ActExecute(QObject*)
     Store_Project_Info();
 
     const QString file_name = Full_File_Name(With_Project_Extension(*chosen));
-    if (Is_Existing_File(file_name)) {
-        const QString question = QStringLiteral("文件%1已存在，是否覆盖？").arg(file_name);
-        if (Dialogs().Question(question, Question_Caption, false) != Answer::Yes)
-            return;
-    }
+    if (!May_Overwrite({file_name}))
+        return;
     // Save writes a temporary file and renames it into place, so a failure keeps the old file.
     if (!Project_.Save(To_Path(file_name)))
         Dialogs().Message(Utf8(Project_Save_Failure_Text(file_name.toStdString())));

@@ -19,6 +19,9 @@ protected:
         Add_Evaluated_Component(unchecked, {All(40)}, false);
         ASSERT_TRUE(unchecked.Save(std::filesystem::path(Path("unchecked.prj").toStdU16String())));
         Write_File(Path("broken.json"), {'{', 'x'});
+        Q31_File too_many_areas;
+        too_many_areas.Area_Count = 200;
+        Write_File(Path("big.Q31"), too_many_areas.Bytes());
     }
     QString Path(const char* name) const { return QDir::toNativeSeparators(Dir.filePath(QString::fromUtf8(name))); }
     Cli_Result Cli(const QStringList& arguments) { return Run_Cli(Dir.path(), arguments); }
@@ -39,6 +42,8 @@ TEST_F(Cli_Failures, Each_Failure_Names_Its_Cause_In_The_Window_Words)
          QStringLiteral("工程文件[%1]导入失败！").arg(Path("none.prj"))},
         {"nothing imported", {"import", "-o", "x.prj", "a.Q31"}, 1,
          QStringLiteral("构件文件[%1]打开失败！\n没有要保存的数据！").arg(Path("a.Q31"))},
+        {"record not whole: reported, the component kept", {"import", "-o", "kept.prj", "big.Q31"}, 1,
+         QStringLiteral("构件文件[%1]导入失败！").arg(Path("big.Q31"))},
         {"nothing checked", {"report", "unchecked.prj", "--kind", "component", "-o", "r.pdf"}, 1,
          QStringLiteral("请至少选取一个构件进行此操作。")},
         {"batch without a checked component", {"batch", "unchecked.prj"}, 1,
@@ -65,6 +70,9 @@ TEST_F(Cli_Failures, Each_Failure_Names_Its_Cause_In_The_Window_Words)
         EXPECT_TRUE(result.Err.startsWith(c.error)) << c.why << ": " << result.Err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(Dir.filePath("x.prj"))) << "nothing to save, nothing written";
+    Rebound_Project kept;
+    EXPECT_TRUE(kept.Load(std::filesystem::path(Path("kept.prj").toStdU16String())));
+    EXPECT_EQ(kept.Component_Count(), 1u) << "as the window holds it";
     EXPECT_FALSE(QFileInfo::exists(Dir.filePath("r.pdf")));
 }
 
