@@ -110,6 +110,17 @@ TEST_F(Cli_Pipeline, Import_Evaluate_Batch_Report_And_Export_Give_What_The_Windo
     const QByteArray csv = Read_File(Path("测区.csv"));
     EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(csv.count("\r\n"), 1 + 6 + 5 + 2);
+
+    // --into: a copy of the project's header and components with the new files after them; the
+    // project itself stays as it was.
+    Form->Project().Project_Name = Utf8_To_Gbk("综合楼");
+    ASSERT_TRUE(Form->Project().Save(To_Path_Of(Path("day.prj"))));
+    const QByteArray day = Read_File(Path("day.prj"));
+    ASSERT_EQ(Cli({"import", "--into", "day.prj", "-o", "more.prj", "c2.Q31"}).Status, 0);
+    EXPECT_EQ(Read_File(Path("day.prj")), day);
+    Open_In_Window(Path("more.prj"));
+    EXPECT_EQ(Project_Names(), (QStringList{"梁1", "柱2", "板3", "柱2"}));
+    EXPECT_EQ(Form->Project().Project_Name, Utf8_To_Gbk("综合楼"));
 }
 
 }  // namespace
