@@ -9,8 +9,9 @@ Import_Status Import_Instrument_File(Rebound_Project& project, const std::filesy
 {
     std::error_code error;
     std::ifstream in;
-    // A directory opens as a stream on some platforms but holds no record.
-    if (!std::filesystem::is_directory(file, error))
+    // Only a plain file: a folder holds no record, and opening a pipe or a device would block or
+    // read for ever.
+    if (std::filesystem::is_regular_file(file, error))
         in.open(file, std::ios::in | std::ios::binary);
     if (!in.is_open())
         return Import_Status::Open_Failed;

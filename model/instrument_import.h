@@ -10,7 +10,7 @@ class Rebound_Project;
 
 enum class Import_Status {
     Imported,
-    Open_Failed,     // not opened (missing, unreadable, a folder): nothing added
+    Open_Failed,     // not opened (missing, unreadable, not a plain file): nothing added
     Create_Failed,   // no memory for a new component: nothing added, the import stops
     Read_Failed,     // opened but not a whole record: the component stays, holding what was read
 };

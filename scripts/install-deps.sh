@@ -9,7 +9,7 @@ packages=(
   libicu-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-arphic-uming fonts-urw-base35
-  poppler-utils unzip xvfb xauth
+  poppler-utils unzip xvfb xauth strace
   clang libclang-rt-14-dev
 )
 

@@ -39,10 +39,9 @@ void TMain_Form::New_Project_ActExecute(QObject*)
     const Answer answer = Dialogs().Question(QStringLiteral("是否保存当前工程？"), Question_Caption, true);
     if (answer != Answer::Yes && answer != Answer::No)
         return;
-    if (answer == Answer::Yes) {
-        // The save runs to its end whatever happens in it; the new project follows in any case.
-        Run_Guarded([this] { Save_ActExecute(nullptr); });
-    }
+    // The user asked to keep the work: when no file was written, the project stays as it is.
+    if (answer == Answer::Yes && !Saved_Or_Nothing_To_Save())
+        return;
     Project_.Clear_Components();   // the header stays
     Show_Project();
     Clear_Component_Panel();
@@ -72,21 +71,37 @@ void TMain_Form::Open_ActExecute(QObject*)
 
 void TMain_Form::Save_ActExecute(QObject*)
 {
+    Save_Project();
+}
+
+TMain_Form::Save_Result TMain_Form::Save_Project()
+{
     if (Project_.Component_Count() == 0) {
         Dialogs().Message(Utf8(No_Data_To_Save_Text));
-        return;
+        return Save_Result::Nothing_To_Save;
     }
     const auto chosen = Dialogs().Save_File(this, Project_Filter);
     if (!chosen || chosen->isEmpty())
-        return;
+        return Save_Result::Not_Written;
     Store_Project_Info();
 
     const QString file_name = Full_File_Name(With_Project_Extension(*chosen));
     if (!May_Overwrite({file_name}))
-        return;
-    // Save writes a temporary file and renames it into place, so a failure keeps the old file.
-    if (!Project_.Save(To_Path(file_name)))
+        return Save_Result::Not_Written;
+    // A failed save leaves the old file as it was (safe_write).
+    if (!Project_.Save(To_Path(file_name))) {
         Dialogs().Message(Utf8(Project_Save_Failure_Text(file_name.toStdString())));
+        return Save_Result::Not_Written;
+    }
+    return Save_Result::Written;
+}
+
+bool TMain_Form::Saved_Or_Nothing_To_Save()
+{
+    // An error that escapes the save is shown by the guard and counts as no file written.
+    Save_Result result = Save_Result::Not_Written;
+    Run_Guarded([this, &result] { result = Save_Project(); });
+    return result != Save_Result::Not_Written;
 }
 
 void TMain_Form::Import_Data_From_Dev_ActExecute(QObject*)
@@ -105,13 +120,14 @@ void TMain_Form::Import_Data_From_Dev_ActExecute(QObject*)
     Show_Project();
 }
 
-void TMain_Form::FormClose()
+bool TMain_Form::FormClose()
 {
-    if (Dialogs().Question(QStringLiteral("退出前是否保存当前工程？"), Question_Caption, false) == Answer::Yes) {
-        // Closing cannot be cancelled: whatever the save does, the window closes afterwards.
-        Run_Guarded([this] { Save_ActExecute(nullptr); });
-    }
+    // After a Yes the window closes only once the work is safe: saved, or nothing to save.
+    if (Dialogs().Question(QStringLiteral("退出前是否保存当前工程？"), Question_Caption, false) == Answer::Yes &&
+        !Saved_Or_Nothing_To_Save())
+        return false;
     Closing = true;
+    return true;
 }
 
 void TMain_Form::Create_Component_ActExecute(QObject*)
