@@ -15,6 +15,7 @@
 #include "model/instrument_import.h"
 #include "model/project_messages.h"
 #include "model/rebound_project.h"
+#include "report/engine/report_engine.h"
 #include "report/report_commands.h"
 #include "report/report_fields.h"
 #include "report/report_pdf.h"
@@ -266,6 +267,10 @@ int Run_Report(const QStringList& arguments)
         return painted;
     });
     const QString full_name = Full_File_Name(out);
+    if (!painted && !preview.Grid_Report->Fits()) {
+        Print_Error(preview.Grid_Report->Last_Error());
+        return Failed;
+    }
     if (!painted || !document.Write(To_Path(full_name))) {
         Print_Error(Pdf_Failure_Text(full_name));
         return Failed;

@@ -1,5 +1,6 @@
 #include "report/report_commands.h"
 
+#include <QPrinter>
 #include <QString>
 
 #include "codec/gbk_qt.h"
@@ -9,6 +10,7 @@
 #include "report/report_fields.h"
 #include "report/report_pdf.h"
 #include "report/report_print_preview.h"
+#include "report/report_series.h"
 #include "settings/rebound_tester_config.h"
 
 namespace {
@@ -20,10 +22,43 @@ QString Path_Text(const std::filesystem::path& path)
 
 void Output(Report_Command_Context& context, Report_Output output)
 {
-    if (output == Report_Output::Print)
-        context.Preview->Grid_Report->Print(context.Parent);
-    else
+    Report_Engine& report = *context.Preview->Grid_Report;
+    if (output == Report_Output::Preview)
         Dialogs().Exec(*context.Preview);
+    else if (!report.Print(context.Parent) && !report.Last_Error().isEmpty())
+        Dialogs().Message(report.Last_Error());
+}
+
+// The area reports of the checked components as print jobs of one dialog.
+void Print_Area_Series(Report_Command_Context& context)
+{
+    Report_Engine& report = *context.Preview->Grid_Report;
+    if (context.Project.Checked_Count() == 0)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!report.Choose_Printer(printer, context.Parent, true))
+        return;
+    const QString chosen_file = printer.outputFileName();   // empty when going to a printer
+    const QString title = printer.docName();
+    Produce_Report_Series(context, Template_Kind::Area, [&](Report_Engine&, const R_Component* component, int position) {
+        const QString name = From_Gbk(component->Component_Name);
+        printer.setDocName(QStringLiteral("%1 %2").arg(title, name));
+        if (!chosen_file.isEmpty())
+            printer.setOutputFileName(Series_Pdf_File(chosen_file, position + 1, name));
+        if (!report.Print_To(printer)) {
+            Dialogs().Message(report.Last_Error());
+            return false;
+        }
+        return true;
+    });
+}
+
+// The file of the report of the component at position (0-based) in an area series, as printing
+// to a PDF file names it.
+std::filesystem::path Series_File(const std::filesystem::path& chosen, int position, const R_Component& component)
+{
+    return std::filesystem::path(
+        Series_Pdf_File(Path_Text(chosen), position + 1, From_Gbk(component.Component_Name)).toStdU16String());
 }
 
 bool Has_Components(const Rebound_Project& project)
@@ -71,6 +106,7 @@ bool Load_Report_Template_File(Report_Command_Context& context, const std::files
     if (!context.Preview)
         return false;
     Report_Engine& report = *context.Preview->Grid_Report;
+    report.Set_Pdf_Folder(context.Pdf_Folder.isEmpty() ? Path_Text(context.Config.Get_App_Dir()) : context.Pdf_Folder);
     if (!report.LoadFromFile(Path_Text(file))) {
         // Printing on with whatever definition the engine held before would give the wrong
         // report without a word; say which file is at fault instead and print nothing.
@@ -97,7 +133,7 @@ void Produce_Report_Series(Report_Command_Context& context, Template_Kind kind, 
         return;
     }
     context.Preview->Set_Report_Mode(0);
-    // Each checked component is a report (a print job, a showing of the preview) of its own.
+    // Each checked component is a report (a print job, a showing of the preview, a PDF) of its own.
     Rebound_Project& project = context.Project;
     for (unsigned i = 0; i < project.Component_Count(); ++i) {
         R_Component* component = project.Get_Component(static_cast<int>(i));
@@ -116,6 +152,10 @@ void Run_Report_Command(Report_Command_Context& context, Report_Output output)
         return;
     if (!Load_Report_Template(context, kind))
         return;
+    if (kind == Template_Kind::Area && output == Report_Output::Print) {
+        Print_Area_Series(context);
+        return;
+    }
     Produce_Report_Series(context, kind, [&](Report_Engine&, const R_Component*, int) {
         Output(context, output);
         return true;
@@ -131,9 +171,12 @@ bool Export_Report_Pdf(Report_Command_Context& context, const std::filesystem::p
         return false;
     bool written = true;
     Produce_Report_Series(context, kind, [&](Report_Engine& report, const R_Component* component, int position) {
-        const std::filesystem::path file = component ? Series_Pdf_Path(chosen, position, *component) : chosen;
+        const std::filesystem::path file = component ? Series_File(chosen, position, *component) : chosen;
         Pdf_Document document;
-        if (!document.Add(report) || !document.Write(file)) {
+        if (!document.Add(report)) {
+            Dialogs().Message(report.Fits() ? Pdf_Failure_Text(Path_Text(file)) : report.Last_Error());
+            written = false;
+        } else if (!document.Write(file)) {
             Dialogs().Message(Pdf_Failure_Text(Path_Text(file)));
             written = false;
         }

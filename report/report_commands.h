@@ -24,6 +24,7 @@ struct Report_Command_Context {
     const Rebound_Tester_Config& Config;
     std::function<void()> Store_Project_Info; // the project information dialog into the header
     QWidget* Parent = nullptr;                // owner of the print dialog
+    QString Pdf_Folder;                       // proposed for a PDF file; empty: the application directory
 };
 
 enum class Report_Output { Print, Preview };
@@ -53,10 +54,13 @@ using Report_Sink = std::function<bool(Report_Engine& report, const R_Component*
 void Produce_Report_Series(Report_Command_Context& context, Template_Kind kind, const Report_Sink& output);
 
 // The print and preview commands: the component report for print choice 0, else one area
-// report per checked component.
+// report per checked component. The area reports are printed as a series: one print dialog whose
+// choices serve every component's job; Cancel stops the series, a failing job stops it with the
+// engine's message, and a PDF file chosen in the dialog becomes one file per job
+// (Series_Pdf_File).
 void Run_Report_Command(Report_Command_Context& context, Report_Output output);
 
 // The PDF command after its file dialog: the report the settings choose, written without the print
 // dialog through the safe save. The component report goes to `chosen`; an area series writes one
-// file per checked component beside it (Series_Pdf_Path). False after a message naming the file.
+// file per checked component beside it (Series_Pdf_File). False after a message naming the file.
 bool Export_Report_Pdf(Report_Command_Context& context, const std::filesystem::path& chosen);

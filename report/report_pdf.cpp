@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "codec/gbk_codec.h"
-#include "model/r_component.h"
 #include "report/engine/report_engine.h"
 #include "safe_write/safe_write.h"
 
@@ -22,6 +20,8 @@ bool Pdf_Document::Add(Report_Engine& report)
     if (Failed || !report.Has_Template())
         return false;
     report.Produce_Records();
+    if (!report.Fits())   // the engine's Last_Error says why, naming the template
+        return false;
     if (!Writer) {
         Writer = std::make_unique<QPdfWriter>(&Buffer);
         Writer->setResolution(1200);
@@ -55,20 +55,6 @@ bool Pdf_Document::Write(const std::filesystem::path& file)
     Writer.reset();
     Buffer.close();
     return safe_write::Write_File(file, std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
-}
-
-std::filesystem::path Series_Pdf_Path(const std::filesystem::path& chosen, int position, const R_Component& component)
-{
-    std::u16string name = Gbk_To_Utf16(component.Component_Name.c_str());   // the stored name ends at its first NUL
-    for (char16_t& c : name)
-        if (c < 0x20 || std::u16string_view(u"/\\:*?\"<>|").find(c) != std::u16string_view::npos)
-            c = u'_';
-    const std::string number = std::to_string(position + 1);
-    std::u16string base = chosen.stem().u16string() + u"-" + std::u16string(number.begin(), number.end());
-    if (!name.empty())
-        base += u"-" + name;
-    const std::u16string extension = chosen.has_extension() ? chosen.extension().u16string() : u".pdf";
-    return chosen.parent_path() / std::filesystem::path(base + extension);
 }
 
 QString Pdf_Failure_Text(const QString& full_name)

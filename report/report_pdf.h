@@ -1,8 +1,7 @@
 #pragma once
 // PDF output of reports through the safe save: the pages of one or more produced reports painted
 // into one PDF in memory (each report starting on a new page, on its own paper), then written with
-// safe_write::Write_File so a failure never leaves a file cut off. Also the file names of an area
-// report series.
+// safe_write::Write_File so a failure never leaves a file cut off.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -12,7 +11,6 @@
 
 class QPainter;
 class QPdfWriter;
-class R_Component;
 class Report_Engine;
 
 class Pdf_Document {
@@ -23,7 +21,8 @@ public:
     Pdf_Document& operator=(const Pdf_Document&) = delete;
 
     // Produces the report's records (the fetch protocol, as printing runs it) and appends every
-    // page. False when the report has no template or the writer fails.
+    // page. False when the report has no template, its pages do not fit the paper (the engine's
+    // Last_Error says so) or the writer fails.
     bool Add(Report_Engine& report);
     int Page_Count() const { return Pages; }
     // Finishes the document and writes it to file through the safe save. False on failure (the
@@ -38,11 +37,6 @@ private:
     int Pages = 0;
     bool Failed = false;
 };
-
-// The file of one component's report in an area report series: beside the chosen file, its base
-// name plus the component's 1-based position and name, e.g. "报告.pdf" -> "报告-3-梁1.pdf". The
-// position keeps the names of a series apart; characters that no file name may hold become "_".
-std::filesystem::path Series_Pdf_Path(const std::filesystem::path& chosen, int position, const R_Component& component);
 
 // The message for a PDF file that could not be written.
 QString Pdf_Failure_Text(const QString& full_name);

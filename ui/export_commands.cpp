@@ -5,10 +5,12 @@
 #include <QMenu>
 #include <QStringList>
 
+#include "codec/gbk_qt.h"
 #include "dialogs/dialog_service.h"
 #include "export/result_export.h"
 #include "report/report_commands.h"
 #include "report/report_pdf.h"
+#include "report/report_series.h"
 #include "settings/rebound_tester_config.h"
 #include "ui/file_names.h"
 #include "ui/main_form.h"
@@ -29,8 +31,6 @@ std::optional<QString> Choose_File(QWidget* parent, const QString& filter, const
         return std::nullopt;
     return Full_File_Name(With_Extension(*chosen, extension));
 }
-
-QString Path_Text(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
 
 }  // namespace
 
@@ -94,14 +94,15 @@ void TMain_Form::Export_Pdf_ActExecute(QObject*)
     const auto file = Choose_File(this, QStringLiteral("PDF文件(*.pdf)|*.pdf"), QStringLiteral(".pdf"));
     if (!file)
         return;
-    // The files this export would write: the chosen one, or one per checked component beside it.
+    // The files this export would write: the chosen one, or one per checked component beside it,
+    // named as printing an area series to a PDF file names them.
     QStringList targets;
     if (Chosen_Report_Kind(Get_Config()) == Template_Kind::Component) {
         targets << *file;
     } else {
         for (unsigned i = 0; i < Project_.Component_Count(); ++i)
             if (const R_Component* component = Project_.Get_Component(static_cast<int>(i)); component->Is_Checked())
-                targets << Path_Text(Series_Pdf_Path(To_Path(*file), static_cast<int>(i), *component));
+                targets << Series_Pdf_File(*file, static_cast<int>(i) + 1, From_Gbk(component->Component_Name));
     }
     if (!May_Overwrite(targets))
         return;

@@ -20,7 +20,7 @@ Report_Engine* Report_Of(const TMain_Form& form)
 Report_Command_Context TMain_Form::Report_Context()
 {
     return {Project_, Grid_Report_Field, Forms_.Report_Print_Preview, Get_Config(), [this] { Store_Project_Info(); },
-            this};
+            this, Project_Folder()};
 }
 
 bool TMain_Form::Bind_Report_Fields(Report_Engine* report)

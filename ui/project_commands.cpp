@@ -1,5 +1,6 @@
 // Project and component commands: new, open, save, import from instrument files, closing, and the
 // commands that add or remove a component or a test area.
+#include <QFileInfo>
 #include <QLineEdit>
 #include <array>
 
@@ -60,6 +61,7 @@ void TMain_Form::Open_ActExecute(QObject*)
     const unsigned count_before = Project_.Component_Count();
     const Header_Copy header_before = Copy_Header(Project_);
     if (Project_.Load(To_Path(file_name))) {
+        Project_Folder_ = QFileInfo(Full_File_Name(file_name)).absolutePath();
         Show_Project();
         return;
     }
@@ -93,6 +95,7 @@ TMain_Form::Save_Result TMain_Form::Save_Project()
         Dialogs().Message(Utf8(Project_Save_Failure_Text(file_name.toStdString())));
         return Save_Result::Not_Written;
     }
+    Project_Folder_ = QFileInfo(file_name).absolutePath();
     return Save_Result::Written;
 }
 

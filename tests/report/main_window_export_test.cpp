@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QProcess>
 
-#include "report/report_pdf.h"
 #include "tests/report/report_fixture.h"
 #include "tests/ui/main_window_fixture.h"
 
@@ -106,9 +105,9 @@ TEST_F(Window_Export, Pdf_Of_Area_Reports_Is_One_File_Per_Checked_Component_Besi
     Form->Export_Pdf_Act->trigger();
     EXPECT_TRUE(Scripted().Messages().isEmpty()) << Scripted().Messages().join(";").toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path("测区.pdf")));
-    EXPECT_FALSE(QFileInfo::exists(Path("测区-2-构件2.pdf")));
-    EXPECT_TRUE(Pdf_Text(QStringLiteral("测区-1-构件1.pdf")).contains(QStringLiteral("构件1")));
-    const QString third = Pdf_Text(QStringLiteral("测区-3-构件3.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(Path("测区-002-构件2.pdf")));
+    EXPECT_TRUE(Pdf_Text(QStringLiteral("测区-001-构件1.pdf")).contains(QStringLiteral("构件1")));
+    const QString third = Pdf_Text(QStringLiteral("测区-003-构件3.pdf"));
     EXPECT_TRUE(third.contains(QStringLiteral("构件3")));
     EXPECT_FALSE(third.contains(QStringLiteral("构件1")));
 }
@@ -141,28 +140,6 @@ TEST_F(Window_Export, Failures_Name_The_File_And_Write_Nothing)
         EXPECT_EQ(Scripted().Messages(), QStringList{c.message.arg(QDir::toNativeSeparators(Path(QString::fromUtf8(c.chosen))))});
     }
     EXPECT_FALSE(QFileInfo::exists(Path("no")));
-}
-
-TEST(Series_Pdf_Path, Base_Name_Position_And_A_Name_Safe_For_Any_File_System)
-{
-    struct Case {
-        const char* why;
-        const char* chosen;
-        const char* name;   // UTF-8
-        int position;
-        const char* file;
-    } cases[] = {
-        {"plain", "/d/报告.pdf", "梁1", 0, "/d/报告-1-梁1.pdf"},
-        {"other extension kept", "/d/r.PDF", "C2", 9, "/d/r-10-C2.PDF"},
-        {"no extension", "/d/r", "C2", 1, "/d/r-2-C2.pdf"},
-        {"separators and reserved characters", "/d/r.pdf", "a/b\\c:d*?", 2, "/d/r-3-a_b_c_d__.pdf"},
-        {"no name", "/d/r.pdf", "", 4, "/d/r-5.pdf"},
-    };
-    for (const Case& c : cases) {
-        R_Component component;
-        component.Component_Name = Gbk(c.name);
-        EXPECT_EQ(Series_Pdf_Path(fs::path(c.chosen), c.position, component), fs::path(c.file)) << c.why;
-    }
 }
 
 }  // namespace
