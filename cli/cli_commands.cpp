@@ -9,7 +9,8 @@
 #include "cli/console_dialogs.h"
 #include "codec/gbk_codec.h"
 #include "codec/gbk_qt.h"
-#include "evaluation/evaluation_runs.h"
+#include "evaluation/batch_evaluation.h"
+#include "evaluation/component_evaluation.h"
 #include "evaluation/strength_display.h"
 #include "export/result_export.h"
 #include "model/instrument_import.h"
@@ -199,7 +200,7 @@ int Run_Batch(const QStringList& arguments)
     if (!Load_Project(project, parsed.Plain.front()))
         return Failed;
     Check_All_If_Asked(project, parsed);
-    Batch_Input batch = Collect_Batch(project);
+    Batch_Selection batch = Select_Batch(project);
     if (!batch.Carrier) {
         Print_Error(Utf8(No_Valid_Areas_Text));
         return Failed;
@@ -216,7 +217,7 @@ int Run_Batch(const QStringList& arguments)
     }
     if (few)
         Print_Line(QStringLiteral("注意：测区数不足5个（%1个），已照常计算").arg(batch.Areas.size()));
-    const Batch_Figures& figures = result.Figures;
+    const Batch_Texts figures = Format_Batch(result);
     // Where the window leaves the mean's edit as it was, there is nothing to print.
     Print_Line(QStringLiteral("构件数 %1\t测区数 %2").arg(project.Checked_Count()).arg(batch.Areas.size()));
     Print_Line(QStringLiteral("强度平均值 %1\t强度标准差 %2\t强度最小值 %3\t强度推定值 %4")

@@ -1,20 +1,20 @@
 // The evaluation commands: the current component through the strength engine, and the batch of
 // all checked components, whose statistics go to the status bar only. The runs themselves are in
-// evaluation/evaluation_runs.h; these handlers add the window's messages and question.
+// evaluation/component_evaluation.h and evaluation/batch_evaluation.h; these handlers add the
+// window's messages and question.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTreeWidget>
 
 #include "codec/gbk_qt.h"
 #include "dialogs/dialog_service.h"
-#include "evaluation/evaluation_runs.h"
+#include "evaluation/batch_evaluation.h"
+#include "evaluation/component_evaluation.h"
 #include "ui/main_form.h"
 
 namespace {
 
 QString No_Valid_Areas() { return QString::fromUtf8(No_Valid_Areas_Text.data(), No_Valid_Areas_Text.size()); }
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -49,7 +49,9 @@ void TMain_Form::Group_Caculate_BtnClick(QObject*)
         return;
     }
 
-    Batch_Input batch = Collect_Batch(Project_);
+    // Every area of the checked components, in list order, with the strengths they carry; the
+    // first checked component, cloned, is the work copy and holds the batch results.
+    Batch_Selection batch = Select_Batch(Project_);
     if (!batch.Carrier) {
         Dialogs().Message(No_Valid_Areas());
         return;
@@ -64,10 +66,10 @@ void TMain_Form::Group_Caculate_BtnClick(QObject*)
         Dialogs().Message(From_Gbk(*result.Message));
         return;
     }
-    const Batch_Figures& texts = result.Figures;
+    const Batch_Texts texts = Format_Batch(result);
     if (texts.Avg)
-        Group_Strength_Avg->setText(Text(*texts.Avg));
-    Group_Strength_Sd->setText(Text(texts.Sd));
-    Group_Strength_E->setText(Text(texts.E));
-    Group_Strength_Min->setText(Text(texts.Min));
+        Group_Strength_Avg->setText(QString::fromStdString(*texts.Avg));
+    Group_Strength_Sd->setText(QString::fromStdString(texts.Sd));
+    Group_Strength_E->setText(QString::fromStdString(texts.E));
+    Group_Strength_Min->setText(QString::fromStdString(texts.Min));
 }

@@ -44,7 +44,8 @@ void TMain_Form::Build_Export_Commands()
         connect(action, &QAction::triggered, this, Guarded([this, handler, action] { (this->*handler)(action); }));
         Tools_Menu->addAction(action);
     };
-    // A group of its own in the tools menu: after the undo group, before the charts.
+    // A group of its own in the tools menu: after the undo group, before the charts (a menu
+    // collapses a separator at its top).
     if (!Tools_Menu->isEmpty())
         Tools_Menu->addSeparator();
     add(Export_Excel_Act, "Export_Excel_Act", QStringLiteral("导出 Excel…"), &TMain_Form::Export_Excel_ActExecute);

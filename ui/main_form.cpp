@@ -23,7 +23,6 @@ TMain_Form::TMain_Form(QWidget* parent)
     setWindowTitle(QStringLiteral("QM310 数显回弹仪 V1.1b"));
     Build_Actions();
     Build_Menus_And_Tool_Bar();
-    Build_Export_Commands();
     Build_Component_Panel();
     Build_Component_List();
     Build_Areas_Grid();

@@ -11,6 +11,7 @@
 //   evaluation_commands.cpp  Caculate_ActExecute, Group_Caculate_BtnClick
 //   print_commands.cpp       report field binding, template loading, print and preview commands
 //   export_commands.cpp      the export group of the tools menu: Excel, CSV and PDF
+//   chart_window.cpp         Chart_ActExecute and the strength chart window
 
 #include <QMainWindow>
 #include <QString>
@@ -36,6 +37,7 @@ class Report_Engine;
 class Report_Field;
 struct Report_Command_Context;
 class TAbout_Form;
+class TChart_Window;
 class TPermission_Setting_Form;
 class TProject_Info_Form;
 class TReport_Print_Preview;
@@ -96,6 +98,7 @@ public:
     QAction* Export_Excel_Act = nullptr;   // 导出 Excel…
     QAction* Export_Csv_Act = nullptr;     // 导出 CSV…
     QAction* Export_Pdf_Act = nullptr;     // 导出 PDF…
+    QAction* Chart_Act = nullptr;  // "强度图表", last in Tools_Menu
     QToolBar* Main_Tool_Bar = nullptr;
 
     // Regions
@@ -209,6 +212,10 @@ public:
     void Export_Csv_ActExecute(QObject* Sender);
     void Export_Pdf_ActExecute(QObject* Sender);
 
+    // chart_window.cpp
+    void Chart_ActExecute(QObject* Sender);
+    TChart_Window* Chart_Window = nullptr;   // made on first use; a child window of this one
+
 private:
     // What the save command came to: new project and closing go on only when the work is safe.
     enum class Save_Result { Written, Nothing_To_Save, Not_Written };
@@ -223,7 +230,7 @@ protected:
 private:
     void Build_Actions();
     void Build_Menus_And_Tool_Bar();
-    void Build_Export_Commands();   // into Tools_Menu, after Build_Menus_And_Tool_Bar
+    void Build_Export_Commands();   // into Tools_Menu, from Build_Menus_And_Tool_Bar
     void Build_Component_Panel();
     void Build_Component_List();
     void Build_Areas_Grid();

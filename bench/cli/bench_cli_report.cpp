@@ -15,7 +15,7 @@
 
 #include "cli/cli_commands.h"
 #include "dialogs/dialog_service.h"
-#include "evaluation/evaluation_runs.h"
+#include "evaluation/component_evaluation.h"
 #include "model/rebound_project.h"
 #include "report/report_print_preview.h"
 #include "settings/rebound_tester_config.h"

@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "evaluation/evaluation_runs.h"
+#include "evaluation/component_evaluation.h"
 #include "export/result_export.h"
 #include "model/rebound_project.h"
 

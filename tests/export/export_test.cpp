@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "codec/gbk_codec.h"
-#include "evaluation/evaluation_runs.h"
+#include "evaluation/component_evaluation.h"
 #include "export/csv_export.h"
 #include "export/result_export.h"
 #include "export/result_tables.h"

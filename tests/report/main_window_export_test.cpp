@@ -47,8 +47,11 @@ TEST_F(Window_Export, Tools_Menu_Shows_The_Export_Group_After_The_Original_Menus
     EXPECT_EQ(Form->menuBar()->actions().back(), tools->menuAction());
     QStringList captions;
     for (const QAction* action : tools->actions())
-        captions << action->text();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("导出 Excel…"), QStringLiteral("导出 CSV…"), QStringLiteral("导出 PDF…")}));
+        captions << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    // The export group, then the charts after a separator.
+    EXPECT_EQ(captions.mid(0, 4), (QStringList{QStringLiteral("导出 Excel…"), QStringLiteral("导出 CSV…"),
+                                               QStringLiteral("导出 PDF…"), QStringLiteral("|")}));
+    EXPECT_EQ(captions.back(), QStringLiteral("强度图表"));
 }
 
 TEST_F(Window_Export, Excel_And_Csv_Are_Written_Where_Chosen_With_Their_Extension)
