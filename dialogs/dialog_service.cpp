@@ -1,5 +1,6 @@
 // The Qt implementation of the dialog seam, the error guard of every handler and the trace channel.
 #include "dialogs/dialog_service.h"
+#include "dialogs/progress_window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -89,6 +90,11 @@ public:
     int Exec(QDialog& dialog) override
     {
         return dialog.exec();
+    }
+
+    std::unique_ptr<Progress> Begin_Progress(QWidget* parent, const QString& label, long long total) override
+    {
+        return Make_Progress_Window(parent ? parent : Box_Parent(), label, total);
     }
 
 private:

@@ -52,7 +52,7 @@ bool Load_Report_Template(Report_Command_Context& context, Template_Kind kind)
     if (!report.LoadFromFile(Path_Text(*file))) {
         // Printing on with whatever definition the engine held before would give the wrong
         // report without a word; say which file is at fault instead and print nothing.
-        Dialogs().Message(QStringLiteral("模版文件[%1]格式错误：%2").arg(Path_Text(*file), report.Last_Error()));
+        Dialogs().Message(QStringLiteral("模版文件[%1]格式错误：%2").arg(Path_Text(*file), report.Load_Fault()));
         return false;
     }
     context.Preview->Record_Counter = 0;

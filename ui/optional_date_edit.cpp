@@ -1,10 +1,20 @@
 #include "ui/optional_date_edit.h"
 
+#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+
+#include "model/date_text.h"
 
 namespace {
 const QDate No_Date(1899, 12, 30);
+
+QDate Today()
+{
+    const QDate today = QDate::fromString(QString::fromStdString(Today_Text()), QStringLiteral("yyyy-MM-dd"));
+    return today.isValid() ? today : QDate::currentDate();
+}
 }
 
 Optional_Date_Edit::Optional_Date_Edit(QWidget* parent) : QDateEdit(parent)
@@ -44,5 +54,26 @@ void Optional_Date_Edit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // A digit typed while no part of the date is selected replaces the part under the cursor;
+    // an empty date first shows today, with its year ready to be typed over.
+    const bool digit = event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9;
+    if (digit && !lineEdit()->hasSelectedText() && !isReadOnly()) {
+        if (Is_Empty()) {
+            setDate(Today());
+            setSelectedSection(QDateTimeEdit::YearSection);
+        } else {
+            setSelectedSection(currentSection());
+        }
+    }
     QDateEdit::keyPressEvent(event);
+}
+
+void Optional_Date_Edit::mousePressEvent(QMouseEvent* event)
+{
+    QDateEdit::mousePressEvent(event);
+    // The calendar of an empty date opens on today's month rather than on December 1899.
+    if (Is_Empty() && calendarPopup() && calendarWidget() && calendarWidget()->isVisible()) {
+        const QDate today = Today();
+        calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A date edit that can hold "no date": the minimum date 1899-12-30 (day number 0) is shown empty.
-// Backspace or Delete on a fully selected text clears the date.
+// Backspace or Delete on a fully selected text clears the date. Digits typed after a click go into
+// the part of the date under the cursor; the calendar of an empty date opens on today's month.
 
 #include <QDateEdit>
 
@@ -16,4 +17,5 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 };

@@ -18,31 +18,30 @@ Report_Engine::~Report_Engine() = default;
 bool Report_Engine::LoadFromFile(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) {
-        Last_Error_ = QStringLiteral("报表模版 \"%1\"：文件不存在").arg(path);
-        return false;
-    }
-    if (info.size() > Template_Max_Bytes) {
-        Last_Error_ = QStringLiteral("报表模版 \"%1\"：文件过大（%2 字节，模版最多 %3 字节）")
-                          .arg(path).arg(info.size()).arg(Template_Max_Bytes);
-        return false;
-    }
+    if (!info.exists() || !info.isFile())
+        return Refuse_Template(path, QStringLiteral("文件不存在"));
+    if (info.size() > Template_Max_Bytes)
+        return Refuse_Template(path, QStringLiteral("文件过大（%1 字节，模版最多 %2 字节）")
+                                         .arg(info.size()).arg(Template_Max_Bytes));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Last_Error_ = QStringLiteral("报表模版 \"%1\"：无法打开（%2）").arg(path, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Refuse_Template(path, QStringLiteral("无法打开（%1）").arg(file.errorString()));
     // Read one byte past the limit so a file that grew after the check is still refused.
     return Load_From_Bytes(file.read(Template_Max_Bytes + 1), path);
+}
+
+bool Report_Engine::Refuse_Template(const QString& source_name, const QString& fault)
+{
+    Last_Error_ = Template_Fault_Message(source_name, fault);
+    Load_Fault_ = fault;
+    return false;
 }
 
 bool Report_Engine::Load_From_Bytes(const QByteArray& bytes, const QString& source_name)
 {
     Template_Result result = Parse_Report_Template(bytes, source_name);
-    if (!result.Definition) {
-        Last_Error_ = result.Error;
-        return false;
-    }
+    if (!result.Definition)
+        return Refuse_Template(source_name, result.Fault);
     // The pages refer to the old definition: drop them before replacing it.
     Layout.reset();
     Record_Table.clear();
@@ -50,6 +49,7 @@ bool Report_Engine::Load_From_Bytes(const QByteArray& bytes, const QString& sour
     Template = std::make_unique<Report_Template>(std::move(*result.Definition));
     Template_Path_ = source_name;
     Last_Error_.clear();
+    Load_Fault_.clear();
     Bind_Slots();
     return true;
 }

@@ -59,6 +59,8 @@ public:
     // The same from bytes in memory; source_name stands for the file in messages.
     bool Load_From_Bytes(const QByteArray& bytes, const QString& source_name);
     QString Last_Error() const { return Last_Error_; }
+    // The fault of the last failed load without the file's name, for a message that names it.
+    QString Load_Fault() const { return Load_Fault_; }
     bool Has_Template() const;
     QString Template_Path() const { return Template_Path_; }
 
@@ -114,6 +116,7 @@ signals:
 private:
     Report_Field* Intern(const QString& name);
     void Bind_Slots();
+    bool Refuse_Template(const QString& source_name, const QString& fault);   // false
 
     std::vector<std::unique_ptr<Report_Field>> Fields;   // every name ever referenced
     std::unique_ptr<Report_Template> Template;
@@ -124,6 +127,7 @@ private:
     bool Produced = false;
     Fetch_Record_Handler Fetch_Handler;
     QString Last_Error_;
+    QString Load_Fault_;
     QString Template_Path_;
 };
 

@@ -107,7 +107,10 @@ TEST_F(Command_Test, An_Invalid_Template_Is_Named_And_Nothing_Is_Printed)
         Run_Report_Command(Context, output);
         ASSERT_EQ(Dialogs->Messages().size(), 1);
         const QString message = Dialogs->Messages().front();
-        EXPECT_TRUE(message.startsWith(QStringLiteral("模版文件[%1]格式错误：").arg(QString::fromStdU16String(broken.u16string()))))
+        const QString path = QString::fromStdU16String(broken.u16string());
+        EXPECT_TRUE(message.startsWith(QStringLiteral("模版文件[%1]格式错误：").arg(path))) << message.toStdString();
+        EXPECT_EQ(message.count(path), 1) << "the path once: " << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral("第 1 行第 29 列：JSON 语法错误（对象没有结束，缺少逗号或 \"}\"）")))
             << message.toStdString();
         EXPECT_EQ(Execs(), 0);
     }

@@ -13,8 +13,9 @@
 #include "dialogs/dialog_service.h"
 
 struct Shown_Dialog {
-    enum class Kind { Message, Question, Open_Files, Save_File, Error_Box, Exec } kind;
-    QString text;       // message or question text; the filter for file dialogs; objectName for Exec
+    enum class Kind { Message, Question, Open_Files, Save_File, Error_Box, Exec, Progress } kind;
+    QString text;       // message or question text; the filter for file dialogs; objectName for
+                        // Exec; the label for Progress
     QString caption;    // question caption (messages and error boxes use the application title)
     bool with_cancel = false;
 };
@@ -27,6 +28,13 @@ public:
     void Save_Next(std::optional<QString> file) { Saves.push_back(std::move(file)); }
     // What Exec does with the next modal form (default: returns QDialog::Rejected at once).
     void Exec_Next(std::function<int(QDialog&)> action) { Execs.push_back(std::move(action)); }
+    // The next progress is cancelled by the user once the work reports done steps (default:
+    // never cancelled).
+    void Cancel_Progress_At(long long done) { Cancels.push_back(done); }
+
+    // Every step reported to the progress shown last, in order, and its total.
+    std::vector<long long> Progress_Steps;
+    long long Progress_Total = -1;
 
     std::vector<Shown_Dialog> Shown;
     std::vector<QString> Texts_Of(Shown_Dialog::Kind kind) const;
@@ -38,12 +46,14 @@ public:
     std::optional<QString> Save_File(QWidget* parent, const QString& filter) override;
     void Error_Box(const QString& text) override;
     int Exec(QDialog& dialog) override;
+    std::unique_ptr<Progress> Begin_Progress(QWidget* parent, const QString& label, long long total) override;
 
 private:
     std::deque<Answer> Answers;
     std::deque<std::optional<QStringList>> Opens;
     std::deque<std::optional<QString>> Saves;
     std::deque<std::function<int(QDialog&)>> Execs;
+    std::deque<long long> Cancels;
 };
 
 // Installs a Scripted_Dialogs for its lifetime and restores the previous service afterwards.

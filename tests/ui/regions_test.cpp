@@ -333,9 +333,9 @@ TEST_F(Regions_Test, Clearing_The_Panel_Shows_A_Default_Component)
 {
     Add("A")->Strength_Avg = 70.0f;
     Form->Show_Project();
-    const QString hint = Form->Bat_Hint_Lbl->text();
     Form->Project().Clear_Components();
     Form->Show_Project();
+    const QString hint = Form->Bat_Hint_Lbl->text();
 
     Form->Clear_Component_Panel();
 
