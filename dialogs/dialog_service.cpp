@@ -92,9 +92,9 @@ public:
         return dialog.exec();
     }
 
-    std::unique_ptr<Progress> Begin_Progress(QWidget* parent, const QString& label, long long total) override
+    std::unique_ptr<Progress> Begin_Progress(QWidget* parent, const QString& label) override
     {
-        return Make_Progress_Window(parent ? parent : Box_Parent(), label, total);
+        return Make_Progress_Window(parent ? parent : Box_Parent(), label);
     }
 
 private:

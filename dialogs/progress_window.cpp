@@ -8,17 +8,14 @@
 namespace {
 
 constexpr int Show_After_Ms = 500;
-// Between two updates of the window the work runs on undisturbed; the window itself (and its
-// cancel button) is served only at the updates.
+// Between two updates of the window the work runs undisturbed; the window (and its cancel
+// button) is served only at the updates.
 constexpr int Update_Every_Ms = 40;
 
 class Progress_Window final : public Progress {
 public:
-    Progress_Window(QWidget* parent, const QString& label, long long total)
-        : Total(std::max(total, 0LL)),
-          // The bar counts in int: a larger total is scaled down.
-          Scale(Total > INT_MAX ? Total / INT_MAX + 1 : 1),
-          Dialog(label, QStringLiteral("取消"), 0, static_cast<int>(Total / Scale), parent)
+    Progress_Window(QWidget* parent, const QString& label)
+        : Dialog(label, QStringLiteral("取消"), 0, 0, parent)
     {
         Dialog.setWindowTitle(App_Title());
         Dialog.setWindowModality(Qt::WindowModal);
@@ -29,30 +26,37 @@ public:
         Since_Update.start();
     }
 
-    bool Step(long long done) override
+    bool Step(long long done, long long total) override
     {
-        const bool last = Total > 0 && done >= Total;
+        const bool last = total > 0 && done >= total;
         if (!last && Since_Update.elapsed() < Update_Every_Ms)
             return !Dialog.wasCanceled();
         Since_Update.restart();
-        // Without a known total the bar is a busy indicator; the value still has to move for
-        // the dialog to notice the time that has passed.
-        const long long value = Total > 0 ? std::min(done, Total) / Scale : ++Busy_Ticks;
-        Dialog.setValue(static_cast<int>(std::min<long long>(value, INT_MAX)));
+        if (total > 0) {
+            // The bar counts in int: a larger total is scaled down.
+            const long long scale = total > INT_MAX ? total / INT_MAX + 1 : 1;
+            if (Dialog.maximum() != int(total / scale))
+                Dialog.setMaximum(int(total / scale));
+            Dialog.setValue(int(std::clamp(done, 0LL, total) / scale));
+        } else {
+            // Without a total the bar is a busy indicator; its value still has to move for the
+            // dialog to notice the time that has passed and to serve its cancel button.
+            if (Dialog.maximum() != 0)
+                Dialog.setMaximum(0);
+            Dialog.setValue(Busy_Ticks = Busy_Ticks == INT_MAX ? 1 : Busy_Ticks + 1);
+        }
         return !Dialog.wasCanceled();
     }
 
 private:
-    const long long Total;
-    const long long Scale;
-    long long Busy_Ticks = 0;
+    int Busy_Ticks = 0;
     QProgressDialog Dialog;
     QElapsedTimer Since_Update;
 };
 
 }   // namespace
 
-std::unique_ptr<Progress> Make_Progress_Window(QWidget* parent, const QString& label, long long total)
+std::unique_ptr<Progress> Make_Progress_Window(QWidget* parent, const QString& label)
 {
-    return std::make_unique<Progress_Window>(parent, label, total);
+    return std::make_unique<Progress_Window>(parent, label);
 }

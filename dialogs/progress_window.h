@@ -7,4 +7,4 @@
 
 #include "dialogs/dialog_service.h"
 
-std::unique_ptr<Progress> Make_Progress_Window(QWidget* parent, const QString& label, long long total);
+std::unique_ptr<Progress> Make_Progress_Window(QWidget* parent, const QString& label);

@@ -57,7 +57,7 @@ bool Rebound_Project::Save(const fs::path& file_name) const
     return safe_write::Write_File(file_name, [this](std::ostream& out) { return Save(out); });
 }
 
-bool Rebound_Project::Load(std::istream& in)
+bool Rebound_Project::Load(std::istream& in, const Load_Progress& progress)
 {
     try {
         for (auto text : Header_Texts)
@@ -75,6 +75,8 @@ bool Rebound_Project::Load(std::istream& in)
             if (!component)
                 return false;
             ok = component->Read(in);
+            if (ok && progress && !progress(i + 1, count))
+                return false;
         }
         return ok;
     } catch (...) {
@@ -82,7 +84,7 @@ bool Rebound_Project::Load(std::istream& in)
     }
 }
 
-bool Rebound_Project::Load(const fs::path& file_name)
+bool Rebound_Project::Load(const fs::path& file_name, const Load_Progress& progress)
 {
     try {
         // A large buffer keeps the number of read calls low for big projects. A text length
@@ -98,7 +100,7 @@ bool Rebound_Project::Load(const fs::path& file_name)
         in.open(file_name, std::ios::binary);
         if (!in.is_open())
             return false;
-        return Load(in);
+        return Load(in, progress);
     } catch (...) {
         return false;
     }

@@ -85,5 +85,9 @@ void Run_Report_Command(Report_Command_Context& context, Report_Output output)
             continue;
         context.Preview->Set_Report_Component(component);
         Output(context, output);
+        const bool cancelled = output == Report_Output::Print ? context.Preview->Grid_Report->Was_Cancelled()
+                                                              : context.Preview->Production_Cancelled;
+        if (cancelled)
+            return;   // the user stopped this report: the rest are not wanted either
     }
 }

@@ -110,7 +110,14 @@ void TMain_Form::Group_Caculate_BtnClick(QObject*)
     // first checked component, cloned, is the work copy and holds the batch results.
     std::vector<_TESTAREA> Batch_Areas;
     std::unique_ptr<R_Component> Batch_Component;
+    std::unique_ptr<Progress> progress = Dialogs().Begin_Progress(this, QStringLiteral("正在按批计算……"));
     for (unsigned i = 0; i < Project_.Component_Count(); ++i) {
+        if (!progress->Step(i, Project_.Component_Count())) {
+            // Cancelled: no batch result, as if the box had not been ticked.
+            Group_Caculate_Btn->setChecked(false);
+            Group_Caculate_BtnClick(Group_Caculate_Btn);
+            return;
+        }
         const R_Component* component = Project_.Get_Component(static_cast<int>(i));
         if (component == nullptr || !component->Is_Checked())
             continue;
@@ -125,6 +132,7 @@ void TMain_Form::Group_Caculate_BtnClick(QObject*)
             Batch_Areas.push_back(entry);
         }
     }
+    progress.reset();
     if (!Batch_Component) {
         Dialogs().Message(No_Valid_Areas);
         return;

@@ -101,6 +101,7 @@ int Report_Engine::Produce_Records()
     Layout.reset();
     Record_Table.clear();
     Produced = false;
+    Cancel_Requested = false;
     const int slot_count = Template ? int(Template->Field_Names().size()) : 0;
     if (Fetch_Handler) {
         // A handler that never reports the end would make the report grow without bound; a
@@ -118,10 +119,18 @@ int Report_Engine::Produce_Records()
             if (end_of_data)
                 break;
             Record_Table.push_back(std::move(Current_Record));
-            if (Record_Table.size() % 256 == 0)
+            if (Record_Table.size() % 256 == 0) {
                 emit Records_Progress(int(Record_Table.size()));
+                if (Cancel_Requested)
+                    break;
+            }
         }
         Current_Record.clear();
+    }
+    if (Cancel_Requested) {
+        Record_Table.clear();
+        emit Pages_Changed();
+        return 0;
     }
     emit Records_Progress(int(Record_Table.size()));
     if (Template)
@@ -183,21 +192,25 @@ void Report_Engine::Set_Up_Device(QPagedPaintDevice& device) const
     device.setPageLayout(Page_Layout());
 }
 
-namespace {
-// Paints every page onto a paged device set up for the report; false when the device fails.
-bool Paint_All(const Report_Engine& engine, QPagedPaintDevice& device, int first, int last)
+// Paints the pages first to last onto a paged device set up for the report, reporting progress
+// after each; false when the device fails or the painting was cancelled.
+bool Report_Engine::Paint_All(QPagedPaintDevice& device, int first, int last)
 {
+    Cancel_Requested = false;
     QPainter painter;
     if (!painter.begin(&device))
         return false;
+    const int total = last - first + 1;
     for (int page = first; page <= last; ++page) {
         if (page > first && !device.newPage())
             return false;
-        engine.Paint_Page(painter, page);
+        Paint_Page(painter, page);
+        emit Pages_Progress(page - first + 1, total);
+        if (Cancel_Requested)
+            return false;
     }
     return painter.end();
 }
-}   // namespace
 
 bool Report_Engine::Print(QWidget* parent, Records records)
 {
@@ -207,6 +220,8 @@ bool Report_Engine::Print(QWidget* parent, Records records)
     }
     if (records == Records::Fetch || !Produced)
         Produce_Records();
+    if (Cancel_Requested)
+        return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     Set_Up_Device(printer);
@@ -222,7 +237,11 @@ bool Report_Engine::Print(QWidget* parent, Records records)
         first = std::clamp(printer.fromPage() - 1, 0, last);
         last = std::clamp(printer.toPage() - 1, first, last);
     }
-    if (!Paint_All(*this, printer, first, last)) {
+    if (!Paint_All(printer, first, last)) {
+        if (Cancel_Requested) {
+            printer.abort();
+            return false;
+        }
         Last_Error_ = QStringLiteral("打印失败：打印机 \"%1\" 无法输出").arg(printer.printerName());
         return false;
     }
@@ -237,6 +256,8 @@ bool Report_Engine::Export_Pdf(const QString& path, Records records)
     }
     if (records == Records::Fetch || !Produced)
         Produce_Records();
+    if (Cancel_Requested)
+        return false;
     {
         // QPdfWriter reports nothing when it cannot create the file; check first.
         QFile probe(path);
@@ -250,7 +271,11 @@ bool Report_Engine::Export_Pdf(const QString& path, Records records)
     writer.setCreator(QStringLiteral("Corvane"));
     writer.setTitle(Template->Title);
     Set_Up_Device(writer);
-    if (!Paint_All(*this, writer, 0, Page_Count() - 1)) {
+    if (!Paint_All(writer, 0, Page_Count() - 1)) {
+        if (Cancel_Requested) {
+            QFile::remove(path);   // a part of the report is no report
+            return false;
+        }
         Last_Error_ = QStringLiteral("无法写入 PDF 文件 \"%1\"").arg(path);
         return false;
     }

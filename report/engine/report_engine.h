@@ -106,10 +106,20 @@ public:
     // Writes the pages as a PDF file. Returns false with Last_Error naming the file on failure.
     bool Export_Pdf(const QString& path, Records records = Records::Fetch);
 
+    // Stops the production of records or the painting of pages under way; meant for a handler of
+    // the progress signals. Production then ends without records or pages (Produce_Records
+    // returns 0), a print is aborted and a PDF being written is removed; Was_Cancelled tells,
+    // until the next production or output starts.
+    void Cancel() { Cancel_Requested = true; }
+    bool Was_Cancelled() const { return Cancel_Requested; }
+
 signals:
     // Progress while producing records: the number posted so far (every 256 records and at the
     // end). The engine opens no progress window of its own.
     void Records_Progress(int posted);
+    // Progress while printing or writing a PDF: pages painted so far of the pages to paint
+    // (after each page).
+    void Pages_Progress(int painted, int total);
     // The pages have been laid out anew (after Produce_Records).
     void Pages_Changed();
 
@@ -117,6 +127,7 @@ private:
     Report_Field* Intern(const QString& name);
     void Bind_Slots();
     bool Refuse_Template(const QString& source_name, const QString& fault);   // false
+    bool Paint_All(QPagedPaintDevice& device, int first, int last);
 
     std::vector<std::unique_ptr<Report_Field>> Fields;   // every name ever referenced
     std::unique_ptr<Report_Template> Template;
@@ -125,6 +136,7 @@ private:
     std::vector<QString> Current_Record;                 // the record being fetched
     bool In_Fetch = false;
     bool Produced = false;
+    bool Cancel_Requested = false;
     Fetch_Record_Handler Fetch_Handler;
     QString Last_Error_;
     QString Load_Fault_;

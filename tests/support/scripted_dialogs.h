@@ -32,7 +32,8 @@ public:
     // never cancelled).
     void Cancel_Progress_At(long long done) { Cancels.push_back(done); }
 
-    // Every step reported to the progress shown last, in order, and its total.
+    // Every step reported to the progress begun last, in order, and the total of its last step
+    // (-1 before the first).
     std::vector<long long> Progress_Steps;
     long long Progress_Total = -1;
 
@@ -46,7 +47,7 @@ public:
     std::optional<QString> Save_File(QWidget* parent, const QString& filter) override;
     void Error_Box(const QString& text) override;
     int Exec(QDialog& dialog) override;
-    std::unique_ptr<Progress> Begin_Progress(QWidget* parent, const QString& label, long long total) override;
+    std::unique_ptr<Progress> Begin_Progress(QWidget* parent, const QString& label) override;
 
 private:
     std::deque<Answer> Answers;
