@@ -109,6 +109,10 @@ void TReport_Print_Preview::Grid_ReportFetchRecord(QObject*, bool& end_of_data)
 
 void TReport_Print_Preview::FormActivate()
 {
+    // An activation that arrives after the window has closed (a cancelled production closes it
+    // at once) starts nothing.
+    if (!isVisible())
+        return;
     const bool starting = !Gr_Print_Preview->Is_Started();
     Gr_Print_Preview->Start();
     // Producing the records was cancelled: there is nothing to preview.

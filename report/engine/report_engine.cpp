@@ -127,12 +127,13 @@ int Report_Engine::Produce_Records()
         }
         Current_Record.clear();
     }
+    if (!Cancel_Requested)
+        emit Records_Progress(int(Record_Table.size()));
     if (Cancel_Requested) {
         Record_Table.clear();
         emit Pages_Changed();
         return 0;
     }
-    emit Records_Progress(int(Record_Table.size()));
     if (Template)
         Layout = std::make_unique<Report_Layout>(*Template, Record_Table);
     Produced = true;

@@ -1,6 +1,7 @@
 // Template loading and the print and preview commands, driven through the dialog seam.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QFileInfo>
@@ -226,6 +227,50 @@ TEST_F(Command_Test, Print_Is_One_Job_For_The_Component_Report_And_One_Per_Check
         EXPECT_EQ(Execs_Of("Report_Print_Preview"), 0) << "printing does not show the window";
         EXPECT_GT(QFileInfo(out.filePath("job1.pdf")).size(), 0) << c.choice;
     }
+}
+
+TEST_F(Command_Test, Cancelling_The_Progress_Ends_The_Report_Command)
+{
+    Fill_Project(Project, 300, 0);
+    for (unsigned i = 0; i < Project.Component_Count(); ++i)
+        Project.Get_Component(static_cast<int>(i))->Set_Checked(true);
+    Use_Print_Choice(0);
+
+    // While the records of the component report are produced: no print dialog follows.
+    Dialogs->Cancel_Progress_At(256);
+    Run_Report_Command(Context, Report_Output::Print);
+    EXPECT_EQ(Execs(), 0);
+    EXPECT_TRUE(Dialogs->Messages().isEmpty());
+    EXPECT_EQ(Dialogs->Texts_Of(Shown_Dialog::Kind::Progress), std::vector<QString>{QStringLiteral("正在生成报表……")});
+    EXPECT_EQ(Dialogs->Progress_Total, 300) << "one record per component";
+
+    // The same in the preview: the window closes again by itself.
+    Dialogs->Cancel_Progress_At(256);
+    Dialogs->Exec_Next([](QDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialog.isVisible());
+        return dialog.result();
+    });
+    Run_Report_Command(Context, Report_Output::Preview);
+    EXPECT_TRUE(Preview.Production_Cancelled);
+    EXPECT_EQ(Preview.Grid_Report->Record_Count(), 0);
+
+    // While the first of several area reports is printed: the others are not printed either.
+    Use_Print_Choice(1);
+    QTemporaryDir out;
+    Dialogs->Shown.clear();
+    for (int i = 0; i < 3; ++i) {
+        Dialogs->Exec_Next([&](QDialog& dialog) {
+            dynamic_cast<QPrintDialog&>(dialog).printer()->setOutputFileName(out.filePath(QStringLiteral("job.pdf")));
+            return QDialog::Accepted;
+        });
+    }
+    Dialogs->Cancel_Progress_At(1'000'000);   // the records of the first report
+    Dialogs->Cancel_Progress_At(1);           // its pages
+    Run_Report_Command(Context, Report_Output::Print);
+    EXPECT_EQ(Execs(), 1);
+    EXPECT_TRUE(Dialogs->Messages().isEmpty());
 }
 
 }  // namespace
