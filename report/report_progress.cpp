@@ -2,11 +2,18 @@
 
 #include "report/engine/report_engine.h"
 
+#include <algorithm>
+
+namespace {
+QString Producing_Label() { return QStringLiteral("正在生成报表……"); }
+}   // namespace
+
 Report_Progress::Report_Progress(Report_Engine& engine, std::function<QWidget*()> parent,
                                  std::function<long long()> expected_records)
     : QObject(&engine), Engine(engine), Parent(std::move(parent)), Expected_Records(std::move(expected_records))
 {
     connect(&engine, &Report_Engine::Records_Progress, this, [this](int posted) { Records(posted); });
+    connect(&engine, &Report_Engine::Layout_Progress, this, [this](int measured, int rows) { Layout(measured, rows); });
     connect(&engine, &Report_Engine::Pages_Progress, this, [this](int painted, int total) { Pages(painted, total); });
     // The records are in (or production was cancelled): the pages are laid out, nothing is left
     // to wait for.
@@ -15,9 +22,18 @@ Report_Progress::Report_Progress(Report_Engine& engine, std::function<QWidget*()
 
 Report_Progress::~Report_Progress() = default;
 
+// Producing a report is two passes of about equal length over its records, fetching them and
+// laying them out; one bar covers both.
 void Report_Progress::Records(int posted)
 {
-    Step(QStringLiteral("正在生成报表……"), posted, Expected_Records ? Expected_Records() : 0);
+    Posted = posted;
+    const long long expected = std::max<long long>(Expected_Records ? Expected_Records() : 0, posted);
+    Step(Producing_Label(), posted, 2 * expected);
+}
+
+void Report_Progress::Layout(int measured, int rows)
+{
+    Step(Producing_Label(), Posted + measured, Posted + rows);
 }
 
 void Report_Progress::Pages(int painted, int total)

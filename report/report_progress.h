@@ -23,6 +23,7 @@ public:
 
 private:
     void Records(int posted);
+    void Layout(int measured, int rows);
     void Pages(int painted, int total);
     void Step(const QString& label, long long done, long long total);
 
@@ -31,4 +32,5 @@ private:
     std::function<long long()> Expected_Records;
     std::unique_ptr<Progress> Shown;
     QString Shown_Label;
+    long long Posted = 0;   // records posted by the production under way
 };

@@ -129,13 +129,17 @@ int Report_Engine::Produce_Records()
     }
     if (!Cancel_Requested)
         emit Records_Progress(int(Record_Table.size()));
+    if (Template && !Cancel_Requested)
+        Layout = std::make_unique<Report_Layout>(*Template, Record_Table, [this](int measured, int rows) {
+            emit Layout_Progress(measured, rows);
+            return !Cancel_Requested;
+        });
     if (Cancel_Requested) {
+        Layout.reset();
         Record_Table.clear();
         emit Pages_Changed();
         return 0;
     }
-    if (Template)
-        Layout = std::make_unique<Report_Layout>(*Template, Record_Table);
     Produced = true;
     emit Pages_Changed();
     return int(Record_Table.size());

@@ -117,6 +117,9 @@ signals:
     // Progress while producing records: the number posted so far (every 256 records and at the
     // end). The engine opens no progress window of its own.
     void Records_Progress(int posted);
+    // Progress while the records are laid out into pages: rows measured of the rows to lay out
+    // (every 256 rows).
+    void Layout_Progress(int measured, int rows);
     // Progress while printing or writing a PDF: pages painted so far of the pages to paint
     // (after each page).
     void Pages_Progress(int painted, int total);

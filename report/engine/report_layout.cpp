@@ -109,7 +109,8 @@ QRectF Inner(const QRectF& cell) { return cell.adjusted(Pad_X, Pad_Y, -Pad_X, -P
 
 }   // namespace
 
-Report_Layout::Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records)
+Report_Layout::Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records,
+                             const Measure_Progress& measured)
     : Definition(definition), Records(records), Field_Order(definition.Field_Names())
 {
     Title_Font = Make_Font(definition.Title_Font, definition);
@@ -207,6 +208,9 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
         return height + 2 * Pad_Y;
     };
     for (int record : Shown_Records) {
+        const int done = int(Row_Heights.size());
+        if (measured && done % 256 == 0 && done > 0 && !measured(done, int(Shown_Records.size())))
+            return;
         double scale = 1;
         double height = row_height(record, scale);
         // A row taller than a whole page would be cut off: shrink its text until it fits.

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "report/engine/page_breaker.h"
@@ -16,7 +17,11 @@ inline constexpr double Layout_Units_Per_Mm = 100;
 
 struct Report_Layout {
     // records: the posted records, one value per slot in the order of Report_Template::Field_Names.
-    Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records);
+    // measured, if given, hears every 256 rows the rows measured so far and the rows to measure;
+    // when it answers false the layout stops there and has no pages.
+    using Measure_Progress = std::function<bool(int measured, int rows)>;
+    Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records,
+                  const Measure_Progress& measured = {});
 
     int Page_Count() const { return static_cast<int>(Pages.size()); }
     double Page_Width() const { return Paper_Width; }    // in layout units

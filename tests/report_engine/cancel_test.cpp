@@ -48,6 +48,19 @@ TEST_F(Cancel_Test, Cancelling_While_Records_Are_Produced_Leaves_No_Records_And_
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("r.pdf")))) << "no PDF is begun";
 }
 
+TEST_F(Cancel_Test, Cancelling_While_The_Pages_Are_Laid_Out_Leaves_No_Pages)
+{
+    std::vector<std::pair<int, int>> measured;
+    QObject::connect(&Engine, &Report_Engine::Layout_Progress, [&](int rows, int total) {
+        measured.emplace_back(rows, total);
+        Engine.Cancel();
+    });
+    EXPECT_EQ(Engine.Produce_Records(), 0);
+    EXPECT_EQ(measured, (std::vector<std::pair<int, int>>{{256, Records}}));
+    EXPECT_EQ(Engine.Record_Count(), 0);
+    EXPECT_EQ(Engine.Page_Count(), 0);
+}
+
 TEST_F(Cancel_Test, The_Next_Production_Runs_To_Its_End)
 {
     auto cancel = QObject::connect(&Engine, &Report_Engine::Records_Progress, [&](int) { Engine.Cancel(); });
