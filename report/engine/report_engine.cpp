@@ -245,6 +245,9 @@ bool Report_Engine::Print(QWidget* parent, Records records)
     if (!Paint_All(printer, first, last)) {
         if (Cancel_Requested) {
             printer.abort();
+            // Printing to a file: a part of the report is no report.
+            if (!printer.outputFileName().isEmpty())
+                QFile::remove(printer.outputFileName());
             return false;
         }
         Last_Error_ = QStringLiteral("打印失败：打印机 \"%1\" 无法输出").arg(printer.printerName());

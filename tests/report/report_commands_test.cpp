@@ -271,6 +271,7 @@ TEST_F(Command_Test, Cancelling_The_Progress_Ends_The_Report_Command)
     Run_Report_Command(Context, Report_Output::Print);
     EXPECT_EQ(Execs(), 1);
     EXPECT_TRUE(Dialogs->Messages().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("job.pdf")))) << "no part of a report is left";
 }
 
 }  // namespace
