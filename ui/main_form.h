@@ -61,6 +61,9 @@ public:
 
     Rebound_Project& Project() { return Project_; }
     const Rebound_Project& Project() const { return Project_; }
+    // The folder of the project file last opened or saved in this run; empty before that. The
+    // print dialog proposes it for a PDF file.
+    QString Project_Folder() const { return Project_Folder_; }
 
     // The current component: the component at the current item's row, or null.
     R_Component* Current_Component() const;
@@ -215,4 +218,5 @@ private:
 
     Rebound_Project Project_;
     Application_Forms Forms_;
+    QString Project_Folder_;
 };

@@ -1,5 +1,6 @@
 // Project and component commands: new, open, save, import from instrument files, closing, and the
 // commands that add or remove a component or a test area.
+#include <QFileInfo>
 #include <QLineEdit>
 #include <array>
 #include <cstdint>
@@ -67,6 +68,7 @@ void TMain_Form::Open_ActExecute(QObject*)
             return !cancelled;
         };
         if (Project_.Load(To_Path(file_name), step)) {
+            Project_Folder_ = QFileInfo(Full_File_Name(file_name)).absolutePath();
             Show_Project();
             return;
         }
@@ -105,6 +107,7 @@ TMain_Form::Save_Result TMain_Form::Save_Project()
         Dialogs().Message(QStringLiteral("工程文件[%1]导出失败！").arg(file_name));
         return Save_Result::Not_Written;
     }
+    Project_Folder_ = QFileInfo(file_name).absolutePath();
     return Save_Result::Written;
 }
 
