@@ -29,8 +29,11 @@ TReport_Print_Preview::TReport_Print_Preview(QWidget* parent) : QDialog(parent)
         [this]() -> long long {
             if (!Project)
                 return 0;
-            if (Report_Mode == 0)
-                return Current_Component ? Current_Component->Areas_Number : 0;
+            // A component removed since it was chosen gives no records (and is gone).
+            if (Report_Mode == 0) {
+                const bool present = Current_Component && Is_Project_Component(Current_Component);
+                return present ? Current_Component->Areas_Number : 0;
+            }
             return Project->Component_Count();
         });
 
