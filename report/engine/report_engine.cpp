@@ -45,7 +45,7 @@ bool Report_Engine::Load_From_Bytes(const QByteArray& bytes, const QString& sour
     if (!result.Definition)
         return Refuse_Template(source_name, result.Fault);
     // A page that cannot hold even one row would drop every record: refuse such a template now.
-    if (const Report_Layout empty(*result.Definition, {}); !empty.Fits())
+    if (const Report_Layout empty(*result.Definition, {}, {}); !empty.Fits())
         return Refuse_Template(source_name, empty.Fit_Error());
     // The pages refer to the old definition: drop them before replacing it.
     Layout.reset();
@@ -135,8 +135,13 @@ int Report_Engine::Produce_Records()
     }
     if (!Cancel_Requested)
         emit Records_Progress(int(Record_Table.size()));
+    Charts = {Component_Chart_Data{}, Batch_Chart_Data{}};
+    std::get<Batch_Chart_Data>(Charts[1]).Message = QStringLiteral("无测区数据");
+    for (Chart_Kind kind : {Chart_Kind::Component, Chart_Kind::Batch})
+        if (Template && Chart_Source_ && Template->Uses_Chart(kind) && !Cancel_Requested)
+            Charts[int(kind)] = Chart_Source_(kind);
     if (Template && !Cancel_Requested) {
-        Layout = std::make_unique<Report_Layout>(*Template, Record_Table, [this](int measured, int rows) {
+        Layout = std::make_unique<Report_Layout>(*Template, Record_Table, Charts, [this](int measured, int rows) {
             emit Layout_Progress(measured, rows);
             return !Cancel_Requested;
         });

@@ -266,7 +266,7 @@ TEST_F(Command_Test, Cancelling_The_Progress_Ends_The_Report_Command)
     Run_Report_Command(Context, Report_Output::Print);
     EXPECT_EQ(Execs(), 0);
     EXPECT_TRUE(Dialogs->Messages().isEmpty());
-    EXPECT_EQ(Dialogs->Texts_Of(Shown_Dialog::Kind::Progress), std::vector<QString>{QStringLiteral("正在生成报表……")});
+    EXPECT_EQ(Dialogs->Progress_Labels, std::vector<QString>{QStringLiteral("正在生成报表……")});
     EXPECT_EQ(Dialogs->Progress_Total, 600) << "each component's record fetched and laid out";
 
     // The same in the preview: the window closes again by itself.

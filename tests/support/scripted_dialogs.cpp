@@ -100,7 +100,7 @@ private:
 
 std::unique_ptr<Progress> Scripted_Dialogs::Begin_Progress(QWidget*, const QString& label)
 {
-    Shown.push_back({Shown_Dialog::Kind::Progress, label, {}});
+    Progress_Labels.push_back(label);
     Progress_Steps.clear();
     Progress_Total = -1;
     std::optional<long long> cancel_at;

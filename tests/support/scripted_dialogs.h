@@ -13,9 +13,8 @@
 #include "dialogs/dialog_service.h"
 
 struct Shown_Dialog {
-    enum class Kind { Message, Question, Open_Files, Save_File, Error_Box, Exec, Progress } kind;
-    QString text;       // message or question text; the filter for file dialogs; objectName for
-                        // Exec; the label for Progress
+    enum class Kind { Message, Question, Open_Files, Save_File, Error_Box, Exec } kind;
+    QString text;       // message or question text; the filter for file dialogs; objectName for Exec
     QString caption;    // question caption (messages and error boxes use the application title)
     bool with_cancel = false;
 };
@@ -32,8 +31,10 @@ public:
     // never cancelled).
     void Cancel_Progress_At(long long done) { Cancels.push_back(done); }
 
-    // Every step reported to the progress begun last, in order, and the total of its last step
-    // (-1 before the first).
+    // Progress is no dialog a test answers and is kept apart from Shown: the label of every
+    // progress begun, in order; every step reported to the one begun last, and the total of its
+    // last step (-1 before the first).
+    std::vector<QString> Progress_Labels;
     std::vector<long long> Progress_Steps;
     long long Progress_Total = -1;
 

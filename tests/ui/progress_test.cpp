@@ -8,8 +8,6 @@
 
 namespace {
 
-using Kind = Shown_Dialog::Kind;
-
 class Progress_Test : public Commands_Test {
 protected:
     // A project file of count components named F1, F2, ...
@@ -28,7 +26,7 @@ TEST_F(Progress_Test, Open_Reports_Each_Component_Of_The_Announced_Count)
     Write_Project(Path("p.prj"), 3);
     Scripted().Open_Next(QStringList{Path("p.prj")});
     Trigger("Open_Act");
-    EXPECT_EQ(Scripted().Texts_Of(Kind::Progress), std::vector<QString>{QStringLiteral("正在打开工程文件……")});
+    EXPECT_EQ(Scripted().Progress_Labels, std::vector<QString>{QStringLiteral("正在打开工程文件……")});
     EXPECT_EQ(Scripted().Progress_Steps, (std::vector<long long>{1, 2, 3}));
     EXPECT_EQ(Scripted().Progress_Total, 3);
     EXPECT_EQ(Rows(), 3);
@@ -67,7 +65,7 @@ TEST_F(Progress_Test, A_Cancelled_Import_Keeps_And_Shows_The_Files_Imported_So_F
 
     Trigger("Import_Data_From_Dev_Act");
 
-    EXPECT_EQ(Scripted().Texts_Of(Kind::Progress), std::vector<QString>{QStringLiteral("正在导入构件文件……")});
+    EXPECT_EQ(Scripted().Progress_Labels, std::vector<QString>{QStringLiteral("正在导入构件文件……")});
     EXPECT_EQ(Scripted().Progress_Steps, (std::vector<long long>{0, 1, 2}));
     EXPECT_EQ(Scripted().Progress_Total, 3);
     EXPECT_EQ(Project_Names(), (QStringList{"K1", "K2"}));
