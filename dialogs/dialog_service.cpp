@@ -139,6 +139,12 @@ private:
     QString Last_Save;
 };
 
+// Progress nobody sees: the work always goes on.
+class Unseen_Progress final : public Progress {
+public:
+    bool Step(long long, long long) override { return true; }
+};
+
 std::unique_ptr<Dialog_Service>& Installed()
 {
     static std::unique_ptr<Dialog_Service> service = std::make_unique<Qt_Dialogs>();
@@ -152,6 +158,11 @@ Trace_Sink& Installed_Sink()
 }
 
 }  // namespace
+
+std::unique_ptr<Progress> Dialog_Service::Begin_Progress(QWidget*, const QString&)
+{
+    return std::make_unique<Unseen_Progress>();
+}
 
 Dialog_Service& Dialogs()
 {

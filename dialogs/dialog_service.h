@@ -41,8 +41,9 @@ public:
     // Runs a modal form (QDialog::exec for the real program); returns the dialog's result.
     virtual int Exec(QDialog& dialog) = 0;
     // Progress of a long piece of work. The Qt implementation shows a window with a cancel button
-    // only once the work lasts about half a second, so short work shows nothing.
-    virtual std::unique_ptr<Progress> Begin_Progress(QWidget* parent, const QString& label) = 0;
+    // only once the work lasts about half a second, so short work shows nothing; by default (a
+    // service without windows) the work runs to its end unseen.
+    virtual std::unique_ptr<Progress> Begin_Progress(QWidget* parent, const QString& label);
 };
 
 Dialog_Service& Dialogs();
