@@ -18,6 +18,7 @@
 #include "ui/main_form.h"
 #include "ui/permission_setting_form.h"
 #include "ui/project_info_form.h"
+#include "ui/toolkit_translations.h"
 
 int main(int argc, char** argv)
 {
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         // Ties the windows to the installed desktop entry (its icon and name in the task bar).
         QGuiApplication::setDesktopFileName(QStringLiteral("org.corvane.corvane"));
         Apply_App_Style(*application);
+        Load_Toolkit_Translations(*application);
 
         // The secondary forms are children of the main window (so they centre on it) but are
         // released explicitly before it, in reverse order of creation.
