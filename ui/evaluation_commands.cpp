@@ -108,7 +108,15 @@ void TMain_Form::Group_Caculate_BtnClick(QObject*)
 
     // Every area of the checked components, in list order, with the strengths they carry; the
     // first checked component, cloned, is the work copy and holds the batch results.
+    // The list is sized once: growing it step by step would cost as much as the statistics.
+    std::size_t batch_size = 0;
+    for (unsigned i = 0; i < Project_.Component_Count(); ++i) {
+        const R_Component* component = Project_.Get_Component(static_cast<int>(i));
+        if (component != nullptr && component->Is_Checked())
+            batch_size += component->Area_Count();
+    }
     std::vector<_TESTAREA> Batch_Areas;
+    Batch_Areas.reserve(batch_size);
     std::unique_ptr<R_Component> Batch_Component;
     for (unsigned i = 0; i < Project_.Component_Count(); ++i) {
         const R_Component* component = Project_.Get_Component(static_cast<int>(i));
