@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <iosfwd>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -60,5 +61,9 @@ public:
     bool Save(std::ostream& out) const;
 
 private:
+    // Takes over the project file's fields from its whole contents; false at the first that is
+    // not all there (what came before it stays taken over).
+    bool Decode(const char* file_bytes, std::size_t size);
+
     std::vector<std::unique_ptr<R_Component>> Components;
 };
