@@ -126,7 +126,10 @@ bool Rebound_Project::Decode(const char* file_bytes, std::size_t size)
 bool Rebound_Project::Load(const fs::path& file_name)
 {
     try {
+        // Only a plain file: opening a pipe or a device would block or read for ever.
         std::error_code error;
+        if (!fs::is_regular_file(file_name, error))
+            return false;
         std::uintmax_t size = fs::file_size(file_name, error);
         if (error)
             size = 0;

@@ -61,6 +61,9 @@ public:
 
     Rebound_Project& Project() { return Project_; }
     const Rebound_Project& Project() const { return Project_; }
+    // The folder of the project file last opened or saved in this run; empty before that. The
+    // print dialog proposes it for a PDF file.
+    QString Project_Folder() const { return Project_Folder_; }
 
     // The current component: the component at the current item's row, or null.
     R_Component* Current_Component() const;
@@ -174,7 +177,7 @@ public:
     void Open_ActExecute(QObject* Sender);
     void Save_ActExecute(QObject* Sender);
     void Import_Data_From_Dev_ActExecute(QObject* Sender);
-    void FormClose();
+    bool FormClose();   // false: the user asked to save and no file was written; the window stays
     void Create_Component_ActExecute(QObject* Sender);
     void Remove_Component_ActExecute(QObject* Sender);
     void Create_Area_ActExecute(QObject* Sender);
@@ -194,6 +197,13 @@ public:
     void Fill_Component_Fields(const R_Component* component, int record_number);
     void Fill_Area_Fields(const R_Component* component, int area_number);
 
+private:
+    // What the save command came to: new project and closing go on only when the work is safe.
+    enum class Save_Result { Written, Nothing_To_Save, Not_Written };
+    Save_Result Save_Project();
+    // The save command, run guarded, as new project and closing run it after a Yes.
+    bool Saved_Or_Nothing_To_Save();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -208,4 +218,5 @@ private:
 
     Rebound_Project Project_;
     Application_Forms Forms_;
+    QString Project_Folder_;
 };
