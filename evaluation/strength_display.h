@@ -7,6 +7,10 @@
 inline constexpr double Strength_Lower_Limit = 60.1;
 inline constexpr double Strength_Upper_Limit = 90.0;
 
+// Where a stored strength lies against the limits: below 60.1 (also NaN), above 90.0, or within.
+enum class Strength_Range { Below, Within, Above };
+Strength_Range Range_Of(float value);
+
 // "<60.1" below 60.1 (also for NaN), ">90.0" above 90, else "%.1f" (after Add_Round_Offset when
 // with_offset). The limits are tested on the value without the offset.
 std::string Format_Strength(float value, bool with_offset);
@@ -18,3 +22,7 @@ std::string Format_Fixed(long double value, int decimals);
 
 // "%.*f" of a value after Add_Round_Offset, e.g. Format_Rounded(x, 1) for the panel's mean.
 std::string Format_Rounded(float value, int decimals);
+
+// A component result as the component panel shows its mean and deviation: "-.-" for exactly 0
+// (not computed yet), else Format_Rounded.
+std::string Format_Result(float value, int decimals);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "evaluation/strength_display.h"
 
@@ -37,6 +38,14 @@ const char No_Area_Message[] = "\xCE\xDE\xB2\xE2\xC7\xF8\xCA\xFD\xBE\xDD";
 
 } // namespace
 
+Kept_Readings Kept_Readings_Range(const std::uint8_t (&readings)[16])
+{
+    std::uint8_t sorted[Readings_Per_Area];
+    std::copy(std::begin(readings), std::end(readings), sorted);
+    std::sort(std::begin(sorted), std::end(sorted));
+    return {sorted[First_Kept_Reading], sorted[Last_Kept_Reading]};
+}
+
 float Rebound_To_Strength(float rebound)
 {
     const double power = std::pow(static_cast<double>(rebound), static_cast<double>(Strength_Exponent));
@@ -45,10 +54,10 @@ float Rebound_To_Strength(float rebound)
 
 namespace {
 
-constexpr int Kept_Readings = Last_Kept_Reading - First_Kept_Reading + 1;
+constexpr int Kept_Count = Last_Kept_Reading - First_Kept_Reading + 1;
 constexpr int Dropped_Each_End = First_Kept_Reading;
 static_assert(Readings_Per_Area - Last_Kept_Reading - 1 == Dropped_Each_End);
-constexpr int Largest_Trimmed_Sum = Kept_Readings * 255;
+constexpr int Largest_Trimmed_Sum = Kept_Count * 255;
 
 // What an area's figures depend on is only the sum of its ten kept readings, so every possible
 // sum is worked out once, through the same conversions, and looked up afterwards.
