@@ -11,6 +11,7 @@
 #include "ui/app_style.h"
 #include "ui/application_windows.h"
 #include "ui/main_form.h"
+#include "ui/toolkit_translations.h"
 
 int main(int argc, char** argv)
 {
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         // The name only: a display name would be appended to every window's own caption.
         QApplication::setApplicationName(App_Title());
         Apply_App_Style(*application);
+        Load_Toolkit_Translations(*application);
 
         // The main window and the secondary forms; released in their fixed order at the end.
         auto windows = std::make_unique<Application_Windows>();

@@ -89,20 +89,20 @@ bool Read_All(std::istream& in, std::size_t expected, File_Bytes& bytes)
 
 }  // namespace
 
-bool Rebound_Project::Load(std::istream& in)
+bool Rebound_Project::Load(std::istream& in, const Load_Progress& progress)
 {
     try {
         // The file is decoded from memory: reading it whole costs one call, and each field only
         // a test of the bytes left. The buffer grows with what actually arrives, so a hostile
         // length costs nothing.
         File_Bytes bytes;
-        return Read_All(in, 0, bytes) && Decode(bytes.Data.get(), bytes.Size);
+        return Read_All(in, 0, bytes) && Decode(bytes.Data.get(), bytes.Size, progress);
     } catch (...) {
         return false;
     }
 }
 
-bool Rebound_Project::Decode(const char* file_bytes, std::size_t size)
+bool Rebound_Project::Decode(const char* file_bytes, std::size_t size, const Load_Progress& progress)
 {
     record_codec::Byte_Span bytes{reinterpret_cast<const unsigned char*>(file_bytes), size};
     for (auto text : Header_Texts)
@@ -119,11 +119,13 @@ bool Rebound_Project::Decode(const char* file_bytes, std::size_t size)
         R_Component* component = Add_Component();
         if (!component || !record_codec::Decode_Component(bytes, *component))
             return false;
+        if (progress && !progress(i + 1, count))
+            return false;
     }
     return true;
 }
 
-bool Rebound_Project::Load(const fs::path& file_name)
+bool Rebound_Project::Load(const fs::path& file_name, const Load_Progress& progress)
 {
     try {
         // Only a plain file: opening a pipe or a device would block or read for ever.
@@ -137,7 +139,7 @@ bool Rebound_Project::Load(const fs::path& file_name)
         if (!in.is_open())
             return false;
         File_Bytes bytes;
-        return Read_All(in, static_cast<std::size_t>(size), bytes) && Decode(bytes.Data.get(), bytes.Size);
+        return Read_All(in, static_cast<std::size_t>(size), bytes) && Decode(bytes.Data.get(), bytes.Size, progress);
     } catch (...) {
         return false;
     }
