@@ -1,15 +1,17 @@
-// Start-up: the application directory, the application, the forms in their fixed order, the
-// event loop, and shutdown with the main window released last.
+// Start-up: the application, the application directory, the forms in their fixed order, the
+// files named on the command line, the event loop, and shutdown with the main window released
+// last.
 #include <QApplication>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <memory>
 
 #include "dialogs/dialog_service.h"
 #include "settings/rebound_tester_config.h"
+#include "ui/app_directory.h"
 #include "ui/app_style.h"
 #include "ui/application_windows.h"
+#include "ui/command_line_files.h"
 #include "ui/main_form.h"
 #include "ui/toolkit_translations.h"
 
@@ -17,20 +19,22 @@ int main(int argc, char** argv)
 {
     std::unique_ptr<QApplication> application;
     try {
-        // Resources (Setting/, Report/) lie under the current directory, not the executable's.
-        std::error_code error;
-        const std::filesystem::path app_dir = std::filesystem::current_path(error);
-        Get_Config().Set_App_Dir(error ? std::filesystem::path(".") : app_dir);
-
         application = std::make_unique<QApplication>(argc, argv);
+        // Resources (Setting/, Report/) lie under the current directory, or under the per-user
+        // data folder when installed (ui/app_directory.h). Chosen before the title becomes the
+        // application's name, as the data folder is named after the executable.
+        Get_Config().Set_App_Dir(Prepare_App_Dir());
         // The name only: a display name would be appended to every window's own caption.
         QApplication::setApplicationName(App_Title());
+        // Ties the windows to the installed desktop entry (its icon and name in the task bar).
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.corvane.corvane"));
         Apply_App_Style(*application);
         Load_Toolkit_Translations(*application);
 
         // The main window and the secondary forms; released in their fixed order at the end.
         auto windows = std::make_unique<Application_Windows>();
         windows->Main_Form().show();
+        Open_Command_Line_Files(windows->Main_Form(), Sort_Command_Line_Files(QApplication::arguments()));
         QApplication::exec();
         windows.reset();
     } catch (const std::exception& error) {

@@ -20,13 +20,31 @@ QString Path_Text(const std::filesystem::path& path)
     return QString::fromStdU16String(path.u16string());
 }
 
+// The printer of a print command: the one named in the context, without a dialog, else the print
+// dialog's choice. False when cancelled, or after a message when no printer has that name.
+bool Choose_Output_Printer(Report_Command_Context& context, QPrinter& printer, bool series)
+{
+    Report_Engine& report = *context.Preview->Grid_Report;
+    if (context.Printer_Name.isEmpty())
+        return report.Choose_Printer(printer, context.Parent, series);
+    if (report.Use_Named_Printer(printer, context.Printer_Name))
+        return true;
+    Dialogs().Message(report.Last_Error());
+    return false;
+}
+
 void Output(Report_Command_Context& context, Report_Output output)
 {
     Report_Engine& report = *context.Preview->Grid_Report;
-    if (output == Report_Output::Preview)
+    if (output == Report_Output::Preview) {
         Dialogs().Exec(*context.Preview);
-    else if (!report.Print(context.Parent) && !report.Last_Error().isEmpty())
+    } else if (!context.Printer_Name.isEmpty()) {
+        QPrinter printer(QPrinter::HighResolution);
+        if (Choose_Output_Printer(context, printer, false) && !report.Print_To(printer))
+            Dialogs().Message(report.Last_Error());
+    } else if (!report.Print(context.Parent) && !report.Last_Error().isEmpty()) {
         Dialogs().Message(report.Last_Error());
+    }
 }
 
 // The area reports of the checked components as print jobs of one dialog.
@@ -36,7 +54,7 @@ void Print_Area_Series(Report_Command_Context& context)
     if (context.Project.Checked_Count() == 0)
         return;
     QPrinter printer(QPrinter::HighResolution);
-    if (!report.Choose_Printer(printer, context.Parent, true))
+    if (!Choose_Output_Printer(context, printer, true))
         return;
     const QString chosen_file = printer.outputFileName();   // empty when going to a printer
     const QString title = printer.docName();

@@ -25,6 +25,7 @@ struct Report_Command_Context {
     std::function<void()> Store_Project_Info; // the project information dialog into the header
     QWidget* Parent = nullptr;                // owner of the print dialog
     QString Pdf_Folder;                       // proposed for a PDF file; empty: the application directory
+    QString Printer_Name = {};                // set: print there without the print dialog
 };
 
 enum class Report_Output { Print, Preview };

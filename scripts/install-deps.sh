@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Corvane needs to build, test and run; does nothing when all are
-# present. Non-interactive, for a fresh machine as well as a developer's.
+# Installs the Debian 12 packages Corvane needs to build, test, package and run; does nothing when
+# all are present. Non-interactive, for a fresh machine as well as a developer's. The package
+# line: dpkg-shlibdeps, the icon renderer and the validators of the desktop files; the printing
+# line: the private CUPS scheduler and cups-pdf queue of the print-queue test.
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,8 @@ packages=(
   fonts-noto-cjk fonts-arphic-uming fonts-urw-base35
   poppler-utils unzip xvfb xauth strace
   clang libclang-rt-14-dev
+  dpkg-dev librsvg2-bin desktop-file-utils appstream shared-mime-info
+  cups-daemon cups-client cups-filters printer-driver-cups-pdf ghostscript
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures, builds and runs every test through CTest; then builds the
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer and runs them once more
-# (set CORVANE_SKIP_SANITIZERS=1 to skip that second pass, CORVANE_JOBS=N to build and test with N jobs).
+# Installs what is missing, configures, builds and runs every test through CTest and builds the
+# Debian package (build/corvane_<version>_<arch>.deb); then builds the tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs them once more (set
+# CORVANE_SKIP_SANITIZERS=1 to skip that second pass, CORVANE_JOBS=N to build and test with N jobs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,8 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+# The Debian package, as a user installs it (CTest has checked its contents).
+(cd build && cpack -G DEB)
 
 if [ "${CORVANE_SKIP_SANITIZERS:-0}" != "1" ]; then
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_BENCH=OFF

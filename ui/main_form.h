@@ -15,6 +15,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include "model/rebound_project.h"
 #include "report/report_fields.h"
@@ -185,6 +186,10 @@ public:
     void Open_ActExecute(QObject* Sender);
     void Save_ActExecute(QObject* Sender);
     void Import_Data_From_Dev_ActExecute(QObject* Sender);
+    // The operations behind the open and import commands, for a file name given without their
+    // dialog (the command line): the same loading, refresh and failure messages.
+    bool Open_Project_File(const QString& file_name);
+    void Import_Component_Files(const QStringList& files);
     bool FormClose();   // false: the user asked to save and no file was written; the window stays
     void Create_Component_ActExecute(QObject* Sender);
     void Remove_Component_ActExecute(QObject* Sender);

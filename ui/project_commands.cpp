@@ -54,8 +54,11 @@ void TMain_Form::Open_ActExecute(QObject*)
     const auto files = Dialogs().Open_Files(this, Project_Filter);
     if (!files || files->isEmpty())
         return;
-    const QString file_name = files->front();   // only the first of several is loaded
+    Open_Project_File(files->front());   // only the first of several is loaded
+}
 
+bool TMain_Form::Open_Project_File(const QString& file_name)
+{
     // Load appends to the project. A file that fails part way would leave its header texts and a
     // partly read component in the project without any row showing them, and the next save would
     // write them out; so a failed load is undone and the project stays as it was.
@@ -72,7 +75,7 @@ void TMain_Form::Open_ActExecute(QObject*)
         if (Project_.Load(To_Path(file_name), step)) {
             Project_Folder_ = QFileInfo(Full_File_Name(file_name)).absolutePath();
             Show_Project();
-            return;
+            return true;
         }
     }
     while (Project_.Component_Count() > count_before)
@@ -80,6 +83,7 @@ void TMain_Form::Open_ActExecute(QObject*)
     Restore_Header(Project_, header_before);
     if (!cancelled)
         Dialogs().Message(Utf8(Project_Load_Failure_Text(Full_File_Name(file_name).toStdString())));
+    return false;
 }
 
 void TMain_Form::Save_ActExecute(QObject*)
@@ -123,11 +127,16 @@ void TMain_Form::Import_Data_From_Dev_ActExecute(QObject*)
     const auto files = Dialogs().Open_Files(this, Component_Filter);
     if (!files)
         return;
+    Import_Component_Files(*files);
+}
+
+void TMain_Form::Import_Component_Files(const QStringList& files)
+{
     // Cancelling keeps the components imported so far and shows them.
     const std::unique_ptr<Progress> progress = Dialogs().Begin_Progress(this, QStringLiteral("正在导入构件文件……"));
     long long imported = 0;
-    for (const QString& file_name : *files) {
-        if (!progress->Step(imported++, files->size()))
+    for (const QString& file_name : files) {
+        if (!progress->Step(imported++, files.size()))
             break;
         const Import_Status status = Import_Instrument_File(Project_, To_Path(file_name));
         if (status == Import_Status::Imported)

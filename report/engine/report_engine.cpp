@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "dialogs/dialog_service.h"
 #include "report/engine/report_layout.h"
@@ -246,12 +247,18 @@ bool Report_Engine::Ready_Pages(Records records)
     return Fits();
 }
 
-bool Report_Engine::Choose_Printer(QPrinter& printer, QWidget* parent, bool series)
+QString Report_Engine::Prepare_Printer(QPrinter& printer) const
 {
     printer.setFullPage(true);
     Set_Up_Device(printer);
     const QString title = Template && !Template->Title.isEmpty() ? Template->Title : QFileInfo(Template_Path_).fileName();
     printer.setDocName(title);
+    return title;
+}
+
+bool Report_Engine::Choose_Printer(QPrinter& printer, QWidget* parent, bool series)
+{
+    const QString title = Prepare_Printer(printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("Report_Print_Dialog"));
     if (series) {
@@ -268,6 +275,19 @@ bool Report_Engine::Choose_Printer(QPrinter& printer, QWidget* parent, bool seri
             file_name->setText(QDir(Pdf_Folder).filePath(QString(title).replace(QLatin1Char('/'), QLatin1Char('_')) +
                                                          QStringLiteral(".pdf")));
     return Dialogs().Exec(dialog) == QDialog::Accepted;
+}
+
+bool Report_Engine::Use_Named_Printer(QPrinter& printer, const QString& printer_name)
+{
+    // An unknown name would make QPrinter fall back to another printer or to a file.
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer_name);
+    if (info.isNull()) {
+        Last_Error_ = QStringLiteral("打印失败：没有名为 \"%1\" 的打印机").arg(printer_name);
+        return false;
+    }
+    printer.setPrinterName(info.printerName());
+    Prepare_Printer(printer);
+    return true;
 }
 
 bool Report_Engine::Print_To(QPrinter& printer, Records records)

@@ -124,6 +124,9 @@ public:
     // series: the choices are for several reports in turn, so no page range is offered. False
     // when cancelled.
     bool Choose_Printer(QPrinter& printer, QWidget* parent, bool series = false);
+    // Makes printer the printer of that name with this report's paper, as Choose_Printer does
+    // but without the dialog. False when no printer has that name (Last_Error tells).
+    bool Use_Named_Printer(QPrinter& printer, const QString& printer_name);
     // Prints onto a printer as the print dialog left it (its page range honoured), as one job.
     // Fetch first runs the fetch protocol. False when the pages do not fit or the printer fails
     // (Last_Error tells).
@@ -159,6 +162,8 @@ private:
     // A template, the pages of the records (produced now for Fetch) and that they fit; false
     // with Last_Error otherwise.
     bool Ready_Pages(Records records);
+    // The report's paper, full page and document name on printer; returns the document name.
+    QString Prepare_Printer(QPrinter& printer) const;
     void Bind_Slots();
     bool Refuse_Template(const QString& source_name, const QString& fault);   // false
     bool Paint_All(QPagedPaintDevice& device, int first, int last);

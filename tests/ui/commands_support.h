@@ -17,6 +17,7 @@
 #include "codec/gbk_qt.h"
 #include "evaluation/strength_engine.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/file_names.h"
 #include "ui/main_form.h"
 
 using Readings = std::array<std::uint8_t, 16>;
@@ -80,6 +81,17 @@ inline QByteArray Read_File(const QString& file_name)
 {
     QFile file(file_name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A project file written by the model itself, with the named components; returns its bytes.
+inline QByteArray Project_Bytes(const QString& file_name, const QString& project_name, const QStringList& names)
+{
+    Rebound_Project project;
+    project.Project_Name = To_Gbk(project_name);
+    for (const QString& name : names)
+        project.Add_Component()->Component_Name = To_Gbk(name);
+    EXPECT_TRUE(project.Save(To_Path(file_name)));
+    return Read_File(file_name);
 }
 
 // Stores readings into an area together with the mean and strength the engine derives from them.

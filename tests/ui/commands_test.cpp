@@ -131,17 +131,6 @@ TEST_F(Commands_Test, New_Project_Saves_First_When_Asked)
 
 // --- Open ------------------------------------------------------------------------------------
 
-// A project file written by the model itself, with the named components.
-QByteArray Project_Bytes(const QString& file_name, const QString& project_name, const QStringList& names)
-{
-    Rebound_Project project;
-    project.Project_Name = To_Gbk(project_name);
-    for (const QString& name : names)
-        project.Add_Component()->Component_Name = To_Gbk(name);
-    EXPECT_TRUE(project.Save(To_Path(file_name)));
-    return Read_File(file_name);
-}
-
 TEST_F(Commands_Test, Open_Appends_The_First_Chosen_File)
 {
     Project_Bytes(Path("one.prj"), QStringLiteral("一号"), {"F1", "F2", "F3"});
