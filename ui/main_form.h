@@ -10,9 +10,12 @@
 //   project_commands.cpp     new, open, save, import, closing, component and area commands
 //   evaluation_commands.cpp  Caculate_ActExecute, Group_Caculate_BtnClick
 //   print_commands.cpp       report field binding, template loading, print and preview commands
+// The undo history of the project lives in ui/undo/, the recovery file of unsaved work in
+// ui/recovery/; the handlers that change the project record their step through History().
 
 #include <QMainWindow>
 #include <QString>
+#include <memory>
 
 #include "model/rebound_project.h"
 #include "report/report_fields.h"
@@ -31,6 +34,8 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class Optional_Date_Edit;
+class Project_History;
+class Recovery_File;
 class Report_Engine;
 class Report_Field;
 class TAbout_Form;
@@ -65,6 +70,11 @@ public:
     // The current component: the component at the current item's row, or null.
     R_Component* Current_Component() const;
     int Current_Component_Position() const;   // -1 without a current item
+
+    Project_History& History() { return *History_; }
+    Recovery_File& Recovery() { return *Recovery_; }
+    // At start-up: offers the unsaved work that a run which did not end normally left behind.
+    void Offer_Recovery();
 
     // --- Part of the window that other regions and the tests reach ---------------------------
     // Commands
@@ -172,6 +182,8 @@ public:
     // project_commands.cpp
     void New_Project_ActExecute(QObject* Sender);
     void Open_ActExecute(QObject* Sender);
+    // Loads a project file into the project as the open command does; false after its message.
+    bool Open_Project_File(const QString& file_name);
     void Save_ActExecute(QObject* Sender);
     void Import_Data_From_Dev_ActExecute(QObject* Sender);
     void FormClose();
@@ -208,4 +220,7 @@ private:
 
     Rebound_Project Project_;
     Application_Forms Forms_;
+    // Released before the project, which both reach.
+    std::unique_ptr<Project_History> History_;
+    std::unique_ptr<Recovery_File> Recovery_;
 };

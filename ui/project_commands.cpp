@@ -1,34 +1,18 @@
 // Project and component commands: new, open, save, import from instrument files, closing, and the
 // commands that add or remove a component or a test area.
 #include <QLineEdit>
-#include <array>
 #include <fstream>
 #include <system_error>
 
 #include "dialogs/dialog_service.h"
 #include "ui/file_names.h"
 #include "ui/main_form.h"
+#include "ui/recovery/recovery_file.h"
+#include "ui/undo/project_history.h"
 
 namespace {
 
 const QString Question_Caption = QStringLiteral("提示");
-
-// The header texts of a project, kept so that a failed load can put them back.
-using Header_Copy = std::array<S_String, Rebound_Project::Header_Text_Count>;
-
-Header_Copy Copy_Header(const Rebound_Project& project)
-{
-    Header_Copy copy;
-    for (int i = 0; i < Rebound_Project::Header_Text_Count; ++i)
-        copy[i] = project.*Rebound_Project::Header_Texts[i];
-    return copy;
-}
-
-void Restore_Header(Rebound_Project& project, const Header_Copy& copy)
-{
-    for (int i = 0; i < Rebound_Project::Header_Text_Count; ++i)
-        project.*Rebound_Project::Header_Texts[i] = copy[i];
-}
 
 }  // namespace
 
@@ -41,7 +25,7 @@ void TMain_Form::New_Project_ActExecute(QObject*)
         // The save runs to its end whatever happens in it; the new project follows in any case.
         Run_Guarded([this] { Save_ActExecute(nullptr); });
     }
-    Project_.Clear_Components();   // the header stays
+    History_->Clear_Components();   // the header stays
     Show_Project();
     Clear_Component_Panel();
 }
@@ -51,21 +35,26 @@ void TMain_Form::Open_ActExecute(QObject*)
     const auto files = Dialogs().Open_Files(this, Project_Filter);
     if (!files || files->isEmpty())
         return;
-    const QString file_name = files->front();   // only the first of several is loaded
+    const auto step = History_->Append_Components(Step::Open);
+    Open_Project_File(files->front());   // only the first of several is loaded
+}
 
+bool TMain_Form::Open_Project_File(const QString& file_name)
+{
     // Load appends to the project. A file that fails part way would leave its header texts and a
     // partly read component in the project without any row showing them, and the next save would
     // write them out; so a failed load is undone and the project stays as it was.
     const unsigned count_before = Project_.Component_Count();
-    const Header_Copy header_before = Copy_Header(Project_);
+    Header_Texts header_before = Copy_Header(Project_);
     if (Project_.Load(To_Path(file_name))) {
         Show_Project();
-        return;
+        return true;
     }
     while (Project_.Component_Count() > count_before)
         Project_.Remove_Component(static_cast<int>(Project_.Component_Count()) - 1);
-    Restore_Header(Project_, header_before);
+    Swap_Header(Project_, header_before);
     Dialogs().Message(QStringLiteral("工程文件[%1]导入失败！").arg(Full_File_Name(file_name)));
+    return false;
 }
 
 void TMain_Form::Save_ActExecute(QObject*)
@@ -88,6 +77,8 @@ void TMain_Form::Save_ActExecute(QObject*)
     // Save writes a temporary file and renames it into place, so a failure keeps the old file.
     if (!Project_.Save(To_Path(file_name)))
         Dialogs().Message(QStringLiteral("工程文件[%1]导出失败！").arg(file_name));
+    else
+        Recovery_->Discard();   // the work is in the file now
 }
 
 void TMain_Form::Import_Data_From_Dev_ActExecute(QObject*)
@@ -95,6 +86,7 @@ void TMain_Form::Import_Data_From_Dev_ActExecute(QObject*)
     const auto files = Dialogs().Open_Files(this, Component_Filter);
     if (!files)
         return;
+    const auto step = History_->Append_Components(Step::Import);   // all the files, one step
     for (const QString& file_name : *files) {
         const QString full_name = Full_File_Name(file_name);
         std::error_code error;
@@ -122,12 +114,15 @@ void TMain_Form::FormClose()
     if (Dialogs().Question(QStringLiteral("退出前是否保存当前工程？"), Question_Caption, false) == Answer::Yes) {
         // Closing cannot be cancelled: whatever the save does, the window closes afterwards.
         Run_Guarded([this] { Save_ActExecute(nullptr); });
+    } else {
+        Recovery_->Discard();   // the user chose to give the unsaved work up
     }
     Closing = true;
 }
 
 void TMain_Form::Create_Component_ActExecute(QObject*)
 {
+    const auto step = History_->Append_Components(Step::Create_Component);
     if (Project_.Add_Component() != nullptr)
         Show_Project();
 }
@@ -138,7 +133,7 @@ void TMain_Form::Remove_Component_ActExecute(QObject*)
         return;
     Store_Project_Info();   // what was typed into the project information survives the refresh
     const int position = Current_Component_Position();
-    if (Project_.Remove_Component(position))
+    if (History_->Remove_Component(position))
         Show_Project();
     else
         Dialogs().Message(QStringLiteral("构件[%1]删除失败").arg(position + 1));
@@ -146,6 +141,7 @@ void TMain_Form::Remove_Component_ActExecute(QObject*)
 
 void TMain_Form::Create_Area_ActExecute(QObject*)
 {
+    const auto step = History_->Change_Component(Current_Component_Position(), Step::Create_Area);
     if (Current_Component_Item == nullptr)
         return;
     Store_Project_Info();
@@ -164,6 +160,7 @@ void TMain_Form::Create_Area_ActExecute(QObject*)
 
 void TMain_Form::Remove_Area_ActExecute(QObject*)
 {
+    const auto step = History_->Change_Component(Current_Component_Position(), Step::Remove_Area);
     if (Current_Component_Item == nullptr)
         return;
     Store_Project_Info();
