@@ -93,12 +93,14 @@ void Recovery_File::Write_Now()
         return;
     Wait();   // one write at a time, in order
     auto bytes = std::make_shared<std::string>();
+    bytes->reserve(Last_Size + Last_Size / 8);   // no regrowing copies of a large project
     {
         String_Sink sink(*bytes);
         std::ostream out(&sink);
         if (!Project.Save(out))
             return;
     }
+    Last_Size = bytes->size();
     In_Flight = std::async(std::launch::async,
                            [path = Path_, bytes] { return safe_write::Write_File(path, *bytes); });
 }

@@ -60,4 +60,5 @@ private:
     std::vector<std::unique_ptr<Process_Lock>> Leftover_Locks;
     QTimer Timer;
     std::future<bool> In_Flight;
+    std::size_t Last_Size = 0;   // of the last write's bytes
 };
