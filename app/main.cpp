@@ -44,6 +44,8 @@ int main(int argc, char** argv)
                                  permission_setting_form.get(), report_setting_form.get()});
 
         main_form->show();
+        // Unsaved work a run that did not end normally left behind is offered over the window.
+        Run_Guarded([&main_form] { main_form->Offer_Recovery(); });
         QApplication::exec();
 
         report_setting_form.reset();

@@ -90,20 +90,6 @@ protected:
         return view;
     }
 
-    void Focus_Grid(int ACol, int ARow)
-    {
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        Form->Areas_Grid->setFocus();
-        Form->Areas_Grid->setCurrentCell(ARow - 1, ACol - 1);
-    }
-    void Type(const QString& keys)
-    {
-        for (QChar key : keys)
-            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
-    }
-
 public:
     // A Q31 file in the application directory.
     QString Q31(const QString& name, std::uint8_t reading)
@@ -255,9 +241,7 @@ TEST_F(Undo_Test, Undo_And_Redo_Come_First_In_The_Tools_Menu_After_The_Original_
 
 TEST_F(Undo_Test, The_Keys_Undo_The_Project_Even_In_A_Line_Edit_With_An_Undo_Of_Its_Own)
 {
-    Form->show();
-    QApplication::setActiveWindow(Form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    Focus_Grid(1, 1);
     Form->Tester->setFocus();
     const S_String before = Form->Project().Get_Component(0)->Tester;
 

@@ -151,18 +151,10 @@ std::unique_ptr<Project_History::Scope> Project_History::Change_Component(int po
     return scope;
 }
 
+// A header change is recorded as an append of no components.
 std::unique_ptr<Project_History::Scope> Project_History::Change_Header(Step step)
 {
-    auto scope = std::make_unique<Scope>();
-    if (!Recording())
-        return scope;
-    const View_State view = Current_View();
-    scope->Finish = [this, step, view, before = Copy_Header(Form.Project())](Scope&) {
-        if (before != Copy_Header(Form.Project()))
-            Push(new Tail_Step(*this, step, view, Current_View(), static_cast<int>(Form.Project().Component_Count()),
-                               {}, before));
-    };
-    return scope;
+    return Append_Components(step);
 }
 
 std::unique_ptr<Project_History::Scope> Project_History::Append_Components(Step step)
@@ -217,18 +209,19 @@ std::unique_ptr<Project_History::Scope> Project_History::Quiet()
 
 void Project_History::Undo_ActExecute(QObject*)
 {
-    End_Run();
-    if (Stack_.canUndo())
-        Stack_.undo();
-    if (Restore_Error)
-        std::rethrow_exception(std::exchange(Restore_Error, nullptr));
+    Move_Through(&QUndoStack::canUndo, &QUndoStack::undo);
 }
 
 void Project_History::Redo_ActExecute(QObject*)
 {
+    Move_Through(&QUndoStack::canRedo, &QUndoStack::redo);
+}
+
+void Project_History::Move_Through(bool (QUndoStack::*can)() const, void (QUndoStack::*move)())
+{
     End_Run();
-    if (Stack_.canRedo())
-        Stack_.redo();
+    if ((Stack_.*can)())
+        (Stack_.*move)();
     if (Restore_Error)
         std::rethrow_exception(std::exchange(Restore_Error, nullptr));
 }

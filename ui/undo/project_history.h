@@ -75,6 +75,7 @@ private:
     View_State Current_View() const;
     bool Recording() const;
     void Push(Project_Step* step);
+    void Move_Through(bool (QUndoStack::*can)() const, void (QUndoStack::*move)());
     void Update_Actions();
 
     TMain_Form& Form;
