@@ -231,8 +231,9 @@ void TMain_Form::Component_ListChange(QTreeWidgetItem* Item)
     R_Component* component = Project_.Get_Component(position);
     if (!component || !Current_Component_Item)
         return;
-    const auto step = History_->Change_Component(position, Item->checkState(Number_Column) == Qt::Checked ? Step::Check : Step::Uncheck);
-    component->Set_Checked(Item->checkState(Number_Column) == Qt::Checked);
+    const bool checked = Item->checkState(Number_Column) == Qt::Checked;
+    const auto step = History_->Change_Component(position, checked ? Step::Check : Step::Uncheck);
+    component->Set_Checked(checked);
     Update_Bat_Hint();
 }
 

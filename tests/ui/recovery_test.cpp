@@ -80,6 +80,11 @@ struct Leaving_Case {
     bool kept;
 };
 
+void PrintTo(const Leaving_Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class Recovery_Leaving : public Recovery_Test, public ::testing::WithParamInterface<Leaving_Case> {
 public:
     using Commands_Test::Trigger;

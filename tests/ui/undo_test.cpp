@@ -345,6 +345,11 @@ struct Batch_Case {
     bool cleared;       // the batch display after the undo
 };
 
+void PrintTo(const Batch_Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class Undo_Batch_Display : public Undo_Test, public ::testing::WithParamInterface<Batch_Case> {};
 
 TEST_P(Undo_Batch_Display, Is_Cleared_Only_When_A_Checked_Component_Changed)
