@@ -86,11 +86,11 @@ void Recovery_File::Project_Changed()
         Timer.start();
 }
 
-void Recovery_File::Write_Now()
+bool Recovery_File::Write_Now()
 {
     Timer.stop();
     if (Path_.empty())
-        return;
+        return false;
     Wait();   // one write at a time, in order
     auto bytes = std::make_shared<std::string>();
     bytes->reserve(Last_Size + Last_Size / 8);   // no regrowing copies of a large project
@@ -98,17 +98,22 @@ void Recovery_File::Write_Now()
         String_Sink sink(*bytes);
         std::ostream out(&sink);
         if (!Project.Save(out))
-            return;
+            return false;
     }
     Last_Size = bytes->size();
     In_Flight = std::async(std::launch::async,
                            [path = Path_, bytes] { return safe_write::Write_File(path, *bytes); });
+    return true;
 }
 
-void Recovery_File::Wait()
+bool Recovery_File::Wait()
 {
-    if (In_Flight.valid() && !In_Flight.get())
-        Trace("Recovery: the recovery file could not be written.");
+    if (In_Flight.valid()) {
+        Last_Written = In_Flight.get();
+        if (!Last_Written)
+            Trace("Recovery: the recovery file could not be written.");
+    }
+    return Last_Written;
 }
 
 void Recovery_File::Discard()

@@ -35,9 +35,11 @@ public:
     void Project_Changed();
     void Set_Delay(int milliseconds);
     bool Write_Pending() const { return Timer.isActive(); }
-    // Takes the project's bytes now and hands them to the worker; Wait() until they are on disk.
-    void Write_Now();
-    void Wait();
+    // Takes the project's bytes now and hands them to the worker (false when there is no file to
+    // write or the project could not be put into bytes); Wait() until they are on disk, true when
+    // the last write handed over succeeded.
+    bool Write_Now();
+    bool Wait();
     // The project was saved, or the user chose to discard it: the file goes, until the next change.
     void Discard();
 
@@ -61,4 +63,5 @@ private:
     QTimer Timer;
     std::future<bool> In_Flight;
     std::size_t Last_Size = 0;   // of the last write's bytes
+    bool Last_Written = true;    // whether the last write succeeded
 };

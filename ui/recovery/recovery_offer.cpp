@@ -15,10 +15,9 @@ void Offer_Recovery(TMain_Form& form)
         const Answer answer = Dialogs().Question(QStringLiteral("上次运行未正常结束，是否恢复未保存的工程？"),
                                                  QStringLiteral("提示"), false);
         if (answer == Answer::Yes && form.Open_Project_File(QString::fromStdU16String(file.u16string()))) {
-            recovery.Write_Now();
-            recovery.Wait();
+            // The old file goes only once the work is safe in this window's own file.
             std::error_code error;
-            if (file != recovery.Path() && fs::exists(recovery.Path(), error))
+            if (recovery.Write_Now() && recovery.Wait() && file != recovery.Path())
                 fs::remove(file, error);
             continue;
         }
