@@ -1,6 +1,7 @@
 #include "ui/recovery/recovery_file.h"
 
 #include <QDateTime>
+#include <chrono>
 #include <ostream>
 #include <streambuf>
 #include <system_error>
@@ -47,8 +48,7 @@ Recovery_File::Recovery_File(const Rebound_Project& project, const fs::path& set
     : Project(project), Dir(setting_dir)
 {
     Timer.setSingleShot(true);
-    Timer.setInterval(Default_Delay_Ms);
-    connect(&Timer, &QTimer::timeout, this, [this] { Write_Now(); });
+    connect(&Timer, &QTimer::timeout, this, [this] { Write_When_Free(); });
 
     if (Dir.empty())
         return;   // no application directory: nothing to recover into
@@ -77,13 +77,23 @@ Recovery_File::~Recovery_File()
 
 void Recovery_File::Set_Delay(int milliseconds)
 {
-    Timer.setInterval(milliseconds);
+    Delay_Ms = milliseconds;
 }
 
 void Recovery_File::Project_Changed()
 {
     if (!Path_.empty() && !Timer.isActive())
-        Timer.start();
+        Timer.start(Delay_Ms);
+}
+
+// The timer never waits for a slow disk: while the last write is still going, it looks again soon.
+void Recovery_File::Write_When_Free()
+{
+    if (In_Flight.valid() && In_Flight.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        Timer.start(Busy_Retry_Ms);
+        return;
+    }
+    Write_Now();
 }
 
 bool Recovery_File::Write_Now()

@@ -53,7 +53,9 @@ public:
     static std::filesystem::path Keep_Aside(const std::filesystem::path& file);
 
 private:
+    static constexpr int Busy_Retry_Ms = 250;
     static std::filesystem::path Slot_File(const std::filesystem::path& dir, int slot);
+    void Write_When_Free();
 
     const Rebound_Project& Project;
     std::filesystem::path Dir;
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<Process_Lock> Lock;
     std::vector<std::unique_ptr<Process_Lock>> Leftover_Locks;
     QTimer Timer;
+    int Delay_Ms = Default_Delay_Ms;
     std::future<bool> In_Flight;
     std::size_t Last_Size = 0;   // of the last write's bytes
     bool Last_Written = true;    // whether the last write succeeded
