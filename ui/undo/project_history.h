@@ -58,7 +58,6 @@ public:
 
     // While one is alive, nothing is recorded: the program is filling the window's controls.
     [[nodiscard]] std::unique_ptr<Scope> Quiet();
-    bool Is_Quiet() const { return Quiet_Depth > 0; }
     // Ends the current run of edits in one field: the next edit is a step of its own.
     void End_Run() { ++Run; }
 
