@@ -372,3 +372,23 @@ TEST_P(Undo_Batch_Display, Is_Cleared_Only_When_A_Checked_Component_Changed)
 INSTANTIATE_TEST_SUITE_P(Changes, Undo_Batch_Display,
                          ::testing::Values(Batch_Case{"Checked", 0, true}, Batch_Case{"Unchecked", 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Undo_Test, A_Refresh_That_Fails_Shows_Its_Error_And_Leaves_The_History_In_Step)
+{
+    Rebound_Project other;
+    other.Construction_Date = "not a date";
+    other.Add_Component();
+    ASSERT_TRUE(other.Save(To_Path(Path("bad_date.prj"))));
+    Scripted().Open_Next(QStringList{Path("bad_date.prj")});
+    Trigger("Open_Act");   // the open itself ends in the date's error
+    ASSERT_EQ(Scripted().Texts_Of(Shown_Dialog::Kind::Error_Box).size(), 1u);
+    ASSERT_EQ(History().Stack().count(), 1);
+
+    Undo_Act()->trigger();
+    EXPECT_EQ(Form->Project().Component_Count(), 2u);
+    Redo_Act()->trigger();
+    EXPECT_EQ(Form->Project().Component_Count(), 3u);
+    EXPECT_EQ(Scripted().Texts_Of(Shown_Dialog::Kind::Error_Box).size(), 2u);
+    EXPECT_EQ(History().Stack().index(), 1);
+    EXPECT_TRUE(Undo_Act()->isEnabled());
+}
