@@ -239,6 +239,18 @@ TEST_F(Undo_Test, Undo_And_Redo_Come_First_In_The_Tools_Menu_After_The_Original_
               (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
 }
 
+TEST_F(Undo_Test, Undo_And_Redo_Go_Before_What_The_Tools_Menu_Already_Holds)
+{
+    QMenu menu;
+    QAction* other = menu.addAction(QStringLiteral("导出"));
+    History().Add_To_Menu(menu);
+    ASSERT_EQ(menu.actions().size(), 4);
+    EXPECT_EQ(menu.actions()[0], Undo_Act());
+    EXPECT_EQ(menu.actions()[1], Redo_Act());
+    EXPECT_TRUE(menu.actions()[2]->isSeparator());
+    EXPECT_EQ(menu.actions()[3], other);
+}
+
 TEST_F(Undo_Test, The_Keys_Undo_The_Project_Even_In_A_Line_Edit_With_An_Undo_Of_Its_Own)
 {
     Focus_Grid(1, 1);

@@ -76,10 +76,14 @@ Project_History::Project_History(TMain_Form& form) : QObject(&form), Form(form)
 
 Project_History::~Project_History() = default;
 
+// Undo and redo come first, whatever the menu holds already, set off from it by a separator.
 void Project_History::Add_To_Menu(QMenu& menu)
 {
-    menu.addAction(Undo_Act);
-    menu.addAction(Redo_Act);
+    const QList<QAction*> others = menu.actions();
+    QAction* before = others.isEmpty() ? nullptr : others.first();
+    menu.insertActions(before, {Undo_Act, Redo_Act});
+    if (before && !before->isSeparator())
+        menu.insertSeparator(before);
 }
 
 void Project_History::Update_Actions()
