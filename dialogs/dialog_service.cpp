@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtDebug>
@@ -18,6 +20,38 @@ QWidget* Box_Parent()
     return QApplication::activeWindow();
 }
 
+// A question box that only a button answers when it has no Cancel: Escape and the window's
+// close button do nothing then, so neither can be taken for a No.
+class Question_Box final : public QMessageBox {
+public:
+    Question_Box(const QString& caption, const QString& text, bool with_cancel)
+        : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, Box_Parent()),
+          Answer_Only(!with_cancel)
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (Answer_Only && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (Answer_Only && clickedButton() == nullptr) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    const bool Answer_Only;
+};
+
 class Qt_Dialogs final : public Dialog_Service {
 public:
     void Message(const QString& text) override
@@ -28,21 +62,22 @@ public:
 
     Answer Question(const QString& text, const QString& caption, bool with_cancel) override
     {
-        QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, Box_Parent());
+        Question_Box box(caption, text, with_cancel);
         QAbstractButton* yes = box.addButton(QMessageBox::Yes);
         QAbstractButton* no = box.addButton(QMessageBox::No);
         QAbstractButton* cancel = with_cancel ? box.addButton(QMessageBox::Cancel) : nullptr;
         box.setDefaultButton(static_cast<QPushButton*>(yes));
-        // Closing the box (Escape or its close button) answers Cancel; a Yes/No box has no Cancel,
-        // there closing answers No.
-        box.setEscapeButton(cancel ? cancel : no);
+        // Closing a Yes/No/Cancel box (Escape or its close button) answers Cancel; a Yes/No box
+        // can only be answered (Question_Box).
+        if (cancel)
+            box.setEscapeButton(cancel);
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
         if (clicked == yes)
             return Answer::Yes;
         if (clicked == no)
             return Answer::No;
-        return with_cancel ? Answer::Cancel : Answer::No;
+        return Answer::Cancel;
     }
 
     std::optional<QStringList> Open_Files(QWidget* parent, const QString& filter) override

@@ -85,10 +85,13 @@ bool Rebound_Project::Load(std::istream& in)
 bool Rebound_Project::Load(const fs::path& file_name)
 {
     try {
+        // Only a plain file: opening a pipe or a device would block or read for ever.
+        std::error_code error;
+        if (!fs::is_regular_file(file_name, error))
+            return false;
         // A large buffer keeps the number of read calls low for big projects. A text length
         // larger than the rest of the file is caught by the text reader, which asks the stream
         // how much is left before allocating.
-        std::error_code error;
         std::uintmax_t size = fs::file_size(file_name, error);
         if (error)
             size = 0;

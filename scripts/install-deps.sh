@@ -9,7 +9,7 @@ packages=(
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-arphic-uming fonts-urw-base35
-  poppler-utils xvfb xauth
+  poppler-utils xvfb xauth strace
   clang libclang-rt-14-dev
 )
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "safe_write/safe_write.h"
+#include "codec/gbk_codec.h"
 #include "settings/ini_text.h"
 
 // GBK bytes of the fixed names; the source files are UTF-8, the settings file is GBK.
@@ -59,21 +60,85 @@ std::int32_t Parse_Integer(const std::string& text)
     return static_cast<std::int32_t>(negative ? -static_cast<long long>(value) : static_cast<long long>(value));
 }
 
-std::optional<std::string> Read_File(const std::filesystem::path& file)
+// A settings file holds a few short lines; anything larger is not one, and reading it whole would
+// cost memory and start-up time for nothing.
+constexpr std::uintmax_t Size_Limit = 1024 * 1024;
+
+const std::string_view Utf8_Mark = "\xEF\xBB\xBF";
+
+// The file's bytes, at most Size_Limit of them. none with a note when it cannot be read or is
+// too large.
+std::optional<std::string> Read_File(const std::filesystem::path& file, std::string& note)
 {
     // Only a plain file: a folder opens on some systems and then reads as empty, and a pipe
     // could block the start-up.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
+    if (!std::filesystem::is_regular_file(file, error)) {
+        note = "not a plain file";
         return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in)
+    if (!in) {
+        note = "cannot be read";
         return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
+    }
+    // Read one byte past the limit, so a file that grows meanwhile is caught too.
+    std::string bytes(static_cast<std::size_t>(Size_Limit) + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        note = "cannot be read";
         return std::nullopt;
-    return bytes.str();
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > Size_Limit) {
+        note = "larger than " + std::to_string(Size_Limit) + " bytes";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool Is_Utf16(std::string_view bytes)
+{
+    return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+}
+
+// The settings file as text: GBK as the program writes it, or UTF-8 after a byte-order mark as
+// an editor may save it. Keys and values cross between the file's encoding and the members' GBK
+// here; every other byte of the file stays as it is.
+struct Settings_Text {
+    bool utf8 = false;
+    Ini_Text ini;
+
+    std::string To_File(std::string_view gbk) const { return utf8 ? Gbk_To_Utf8(gbk) : std::string(gbk); }
+    std::string From_File(std::string_view text) const { return utf8 ? Utf8_To_Gbk(text) : std::string(text); }
+
+    std::optional<std::string> Value(std::string_view key) const
+    {
+        std::optional<std::string> value = ini.Value(To_File(Settings_Section), To_File(key));
+        if (value)
+            *value = From_File(*value);
+        return value;
+    }
+    void Set_Value(std::string_view key, std::string_view gbk)
+    {
+        ini.Set_Value(To_File(Settings_Section), To_File(key), To_File(gbk));
+    }
+    std::string Bytes() const { return (utf8 ? std::string(Utf8_Mark) : std::string()) + ini.Bytes(); }
+};
+
+// The file's bytes as settings text; none with a note for an encoding this program does not write.
+std::optional<Settings_Text> Parse(std::string_view bytes, std::string& note)
+{
+    if (Is_Utf16(bytes)) {
+        note = "in UTF-16";
+        return std::nullopt;
+    }
+    Settings_Text text;
+    text.utf8 = bytes.substr(0, Utf8_Mark.size()) == Utf8_Mark;
+    if (text.utf8)
+        bytes.remove_prefix(Utf8_Mark.size());
+    text.ini = Ini_Text(bytes);
+    return text;
 }
 
 } // namespace
@@ -119,25 +184,31 @@ bool Rebound_Tester_Config::Config_Exists()
 
 bool Rebound_Tester_Config::Load()
 {
+    Note.clear();
     try {
         if (!Config_Exists()) {
             Reset_Defaults();
             Save();
             return false;
         }
-        const std::optional<std::string> bytes = Read_File(Config_File);
-        if (!bytes)
+        std::optional<Settings_Text> text;
+        if (const std::optional<std::string> bytes = Read_File(Config_File, Note))
+            text = Parse(*bytes, Note);
+        if (!text) {
+            // The values in memory (the defaults at start-up) stay in force; Save leaves such a
+            // file alone.
+            Note = Config_File.string() + ": " + Note + "; the settings in force are kept and the file is left alone";
             return false;
-        const Ini_Text ini(*bytes);
-        if (auto value = ini.Value(Settings_Section, Area_Template_Key))
+        }
+        if (auto value = text->Value(Area_Template_Key))
             Area_Template = *value;
-        if (auto value = ini.Value(Settings_Section, Component_Template_Key))
+        if (auto value = text->Value(Component_Template_Key))
             Component_Template = *value;
-        if (auto value = ini.Value(Settings_Section, Default_Print_Template_Key))
+        if (auto value = text->Value(Default_Print_Template_Key))
             Default_Print_Template = Parse_Integer(*value);
-        if (auto value = ini.Value(Settings_Section, Page_Header_Key))
+        if (auto value = text->Value(Page_Header_Key))
             Page_Header = *value;
-        if (auto value = ini.Value(Settings_Section, Page_Footer_Key))
+        if (auto value = text->Value(Page_Footer_Key))
             Page_Footer = *value;
         return true;
     } catch (...) {
@@ -150,24 +221,38 @@ bool Rebound_Tester_Config::Save()
     try {
         if (Config_File.empty())
             return false;
-        // An existing file that cannot be read is left alone rather than replaced.
+        // An existing file that cannot be read, is too large or is in an encoding this program
+        // does not write is left alone rather than replaced.
         std::error_code error;
-        std::string bytes;
+        std::string note;
+        std::string old_bytes;
         if (std::filesystem::exists(Config_File, error)) {
-            std::optional<std::string> existing = Read_File(Config_File);
+            std::optional<std::string> existing = Read_File(Config_File, note);
             if (!existing)
                 return false;
-            bytes = std::move(*existing);
+            old_bytes = std::move(*existing);
         } else if (error) {
             return false;
         }
-        Ini_Text ini(bytes);
-        ini.Set_Value(Settings_Section, Area_Template_Key, Area_Template);
-        ini.Set_Value(Settings_Section, Component_Template_Key, Component_Template);
-        ini.Set_Value(Settings_Section, Default_Print_Template_Key, std::to_string(Default_Print_Template));
-        ini.Set_Value(Settings_Section, Page_Header_Key, Page_Header);
-        ini.Set_Value(Settings_Section, Page_Footer_Key, Page_Footer);
-        return safe_write::Write_File(Config_File, ini.Bytes());
+        std::optional<Settings_Text> text = Parse(old_bytes, note);
+        if (!text)
+            return false;
+        // A value that did not change keeps its line as written (blanks, 0x1 for 1).
+        const auto set = [&text](std::string_view key, const std::string& value) {
+            if (text->Value(key) != value)
+                text->Set_Value(key, value);
+        };
+        set(Area_Template_Key, Area_Template);
+        set(Component_Template_Key, Component_Template);
+        const std::optional<std::string> choice = text->Value(Default_Print_Template_Key);
+        if (!choice || Parse_Integer(*choice) != Default_Print_Template)
+            text->Set_Value(Default_Print_Template_Key, std::to_string(Default_Print_Template));
+        set(Page_Header_Key, Page_Header);
+        set(Page_Footer_Key, Page_Footer);
+        const std::string bytes = text->Bytes();
+        if (bytes == old_bytes && !old_bytes.empty())
+            return true;   // nothing changed: the file is not rewritten
+        return safe_write::Write_File(Config_File, bytes);
     } catch (...) {
         return false;
     }

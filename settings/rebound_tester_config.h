@@ -36,11 +36,15 @@ public:
     std::string Get_Area_Template() const { return Area_Template; }
     std::string Get_Component_Template() const { return Component_Template; }
     std::int32_t Get_Default_Print_Template() const { return Default_Print_Template; }
+    // Why the last Load left a file that is there unread (too large, not readable, UTF-16) and
+    // kept the values in force; empty when it read the file. For the trace channel.
+    const std::string& Load_Note() const { return Note; }
 
 private:
     std::filesystem::path Setting_Dir;
     std::filesystem::path Config_File;
     std::filesystem::path App_Dir;
+    std::string Note;
 };
 
 Rebound_Tester_Config& Get_Config();

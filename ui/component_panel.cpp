@@ -17,6 +17,7 @@
 #include "model/strength_grade.h"
 #include "ui/date_fields.h"
 #include "ui/optional_date_edit.h"
+#include "ui/text_fields.h"
 #include "ui/undo/project_history.h"
 
 namespace {
@@ -128,6 +129,7 @@ void TMain_Form::Build_Component_Panel()
         field = new QLineEdit(Component_Panel);
         field->setObjectName(QString::fromUtf8(name));
         field->setReadOnly(read_only);
+        Allow_Any_Length(field);
         return field;
     };
     auto date_edit = [&](Optional_Date_Edit*& field, const char* name) {

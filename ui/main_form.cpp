@@ -41,8 +41,11 @@ TMain_Form::TMain_Form(QWidget* parent)
     Recovery_ = std::make_unique<Recovery_File>(Project_, Get_Config().Get_Setting_Dir());
     connect(&History_->Stack(), &QUndoStack::indexChanged, Recovery_.get(), [this] { Recovery_->Project_Changed(); });
 
-    // The settings file; a missing file is written with the defaults, the result is not used.
+    // The settings file; a missing file is written with the defaults, the result is not used. A
+    // file left alone (too large, unreadable, UTF-16) is reported on the trace channel.
     Get_Config().Load();
+    if (!Get_Config().Load_Note().empty())
+        Trace("%s", Get_Config().Load_Note().c_str());
 }
 
 TMain_Form::~TMain_Form()
@@ -126,7 +129,12 @@ void TMain_Form::showEvent(QShowEvent* event)
 
 void TMain_Form::closeEvent(QCloseEvent* event)
 {
-    // Closing cannot be cancelled: the save question and the Closing flag belong to FormClose.
-    Run_Guarded([this] { FormClose(); });
-    event->accept();
+    // The save question and the Closing flag belong to FormClose; it calls the closing off when
+    // the user asked to save and no file was written.
+    bool close = true;
+    Run_Guarded([this, &close] { close = FormClose(); });
+    if (close)
+        event->accept();
+    else
+        event->ignore();
 }

@@ -186,7 +186,7 @@ public:
     bool Open_Project_File(const QString& file_name);
     void Save_ActExecute(QObject* Sender);
     void Import_Data_From_Dev_ActExecute(QObject* Sender);
-    void FormClose();
+    bool FormClose();   // false: the user asked to save and no file was written; the window stays
     void Create_Component_ActExecute(QObject* Sender);
     void Remove_Component_ActExecute(QObject* Sender);
     void Create_Area_ActExecute(QObject* Sender);
@@ -205,6 +205,13 @@ public:
     void Fill_Project_Fields();
     void Fill_Component_Fields(const R_Component* component, int record_number);
     void Fill_Area_Fields(const R_Component* component, int area_number);
+
+private:
+    // What the save command came to: new project and closing go on only when the work is safe.
+    enum class Save_Result { Written, Nothing_To_Save, Not_Written };
+    Save_Result Save_Project();
+    // The save command, run guarded, as new project and closing run it after a Yes.
+    bool Saved_Or_Nothing_To_Save();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -21,10 +21,9 @@ void TMain_Form::New_Project_ActExecute(QObject*)
     const Answer answer = Dialogs().Question(QStringLiteral("是否保存当前工程？"), Question_Caption, true);
     if (answer != Answer::Yes && answer != Answer::No)
         return;
-    if (answer == Answer::Yes) {
-        // The save runs to its end whatever happens in it; the new project follows in any case.
-        Run_Guarded([this] { Save_ActExecute(nullptr); });
-    }
+    // The user asked to keep the work: when no file was written, the project stays as it is.
+    if (answer == Answer::Yes && !Saved_Or_Nothing_To_Save())
+        return;
     History_->Clear_Components();   // the header stays
     Show_Project();
     Clear_Component_Panel();
@@ -59,26 +58,41 @@ bool TMain_Form::Open_Project_File(const QString& file_name)
 
 void TMain_Form::Save_ActExecute(QObject*)
 {
+    Save_Project();
+}
+
+TMain_Form::Save_Result TMain_Form::Save_Project()
+{
     if (Project_.Component_Count() == 0) {
         Dialogs().Message(QStringLiteral("没有要保存的数据！"));
-        return;
+        return Save_Result::Nothing_To_Save;
     }
     const auto chosen = Dialogs().Save_File(this, Project_Filter);
     if (!chosen || chosen->isEmpty())
-        return;
+        return Save_Result::Not_Written;
     Store_Project_Info();
 
     const QString file_name = Full_File_Name(With_Project_Extension(*chosen));
     if (Is_Existing_File(file_name)) {
         const QString question = QStringLiteral("文件%1已存在，是否覆盖？").arg(file_name);
         if (Dialogs().Question(question, Question_Caption, false) != Answer::Yes)
-            return;
+            return Save_Result::Not_Written;
     }
-    // Save writes a temporary file and renames it into place, so a failure keeps the old file.
-    if (!Project_.Save(To_Path(file_name)))
+    // A failed save leaves the old file as it was (safe_write).
+    if (!Project_.Save(To_Path(file_name))) {
         Dialogs().Message(QStringLiteral("工程文件[%1]导出失败！").arg(file_name));
-    else
-        Recovery_->Discard();   // the work is in the file now
+        return Save_Result::Not_Written;
+    }
+    Recovery_->Discard();   // the work is in the file now
+    return Save_Result::Written;
+}
+
+bool TMain_Form::Saved_Or_Nothing_To_Save()
+{
+    // An error that escapes the save is shown by the guard and counts as no file written.
+    Save_Result result = Save_Result::Not_Written;
+    Run_Guarded([this, &result] { result = Save_Project(); });
+    return result != Save_Result::Not_Written;
 }
 
 void TMain_Form::Import_Data_From_Dev_ActExecute(QObject*)
@@ -91,8 +105,9 @@ void TMain_Form::Import_Data_From_Dev_ActExecute(QObject*)
         const QString full_name = Full_File_Name(file_name);
         std::error_code error;
         std::ifstream in;
-        // A directory opens as a stream on some platforms but holds no record.
-        if (!std::filesystem::is_directory(To_Path(file_name), error))
+        // Only a plain file: a folder holds no record, and opening a pipe or a device would
+        // block or read for ever.
+        if (std::filesystem::is_regular_file(To_Path(file_name), error))
             in.open(To_Path(file_name), std::ios::in | std::ios::binary);
         if (!in.is_open()) {
             Dialogs().Message(QStringLiteral("构件文件[%1]打开失败！").arg(full_name));
@@ -109,15 +124,15 @@ void TMain_Form::Import_Data_From_Dev_ActExecute(QObject*)
     Show_Project();
 }
 
-void TMain_Form::FormClose()
+bool TMain_Form::FormClose()
 {
-    if (Dialogs().Question(QStringLiteral("退出前是否保存当前工程？"), Question_Caption, false) == Answer::Yes) {
-        // Closing cannot be cancelled: whatever the save does, the window closes afterwards.
-        Run_Guarded([this] { Save_ActExecute(nullptr); });
-    } else {
-        Recovery_->Discard();   // the user chose to give the unsaved work up
-    }
+    // After a Yes the window closes only once the work is safe: saved, or nothing to save.
+    if (Dialogs().Question(QStringLiteral("退出前是否保存当前工程？"), Question_Caption, false) == Answer::Yes &&
+        !Saved_Or_Nothing_To_Save())
+        return false;
+    Recovery_->Discard();   // saved, nothing to save, or given up by the user
     Closing = true;
+    return true;
 }
 
 void TMain_Form::Create_Component_ActExecute(QObject*)

@@ -13,6 +13,7 @@
 #include "dialogs/dialog_service.h"
 #include "ui/main_form.h"
 #include "ui/optional_date_edit.h"
+#include "ui/text_fields.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ QLineEdit* Text_Field(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromUtf8(name));
+    Allow_Any_Length(edit);
     return edit;
 }
 

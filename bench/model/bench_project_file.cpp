@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "model/rebound_project.h"
 
 namespace fs = std::filesystem;
@@ -92,6 +95,64 @@ void Raw_Write(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
+
+// The cost of the flushes: the routine safe_write replaced (a temporary file renamed over the
+// target, nothing flushed), and a raw write of the same bytes with the flushes Save now makes
+// (file, rename, folder), the floor of what the disk allows. Save_Project above is the flushed
+// save itself.
+bool Unflushed_Save(const Rebound_Project& project, const fs::path& target)
+{
+    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".1.tmp");
+    bool written;
+    {
+        std::string buffer(256 * 1024, '\0');
+        std::ofstream out;
+        out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        out.open(temporary, std::ios::binary | std::ios::trunc);
+        written = out.is_open() && project.Save(out);
+        out.close();
+        written = written && !out.fail();
+    }
+    std::error_code error;
+    if (written)
+        fs::rename(temporary, target, error);
+    return written && !error;
+}
+
+void Save_Unflushed_Routine(benchmark::State& state)
+{
+    const Rebound_Project& project = Sample_Project();
+    const fs::path target = Folder() / "unflushed.prj";
+    for (auto _ : state)
+        if (!Unflushed_Save(project, target))
+            state.SkipWithError("save failed");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * File_Bytes()));
+}
+
+void Raw_Write_Flushed(benchmark::State& state)
+{
+    const std::string bytes(File_Bytes(), 'x');
+    const fs::path temporary = Folder() / "raw.tmp";
+    const fs::path target = Folder() / "raw.bin";
+    for (auto _ : state) {
+        const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool written = file >= 0 && ::write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                             ::fsync(file) == 0;
+        if (file >= 0)
+            ::close(file);
+        const int folder = ::open(Folder().c_str(), O_RDONLY | O_DIRECTORY);
+        if (!written || ::rename(temporary.c_str(), target.c_str()) != 0 || folder < 0 || ::fsync(folder) != 0)
+            state.SkipWithError("raw write failed");
+        if (folder >= 0)
+            ::close(folder);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+// Waiting for the disk takes no CPU time: these three count the time that passes.
+BENCHMARK(Save_Unflushed_Routine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Save_Project)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Raw_Write_Flushed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Load_Project(benchmark::State& state)
 {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,12 @@
 
 namespace {
 
-// The value printed with as many decimals as the expected text has.
+// The value printed with as many decimals as the expected text has; "0" stands for exactly 0
+// (a result not computed, a deviation of none), which no rounding may hide.
 std::string Shown_As(float value, const std::string& expected)
 {
+    if (expected == "0")
+        return value == 0.0F ? "0" : std::to_string(value);
     const auto point = expected.find('.');
     const int decimals = point == std::string::npos ? 0 : static_cast<int>(expected.size() - point - 1);
     char text[64];
@@ -170,6 +174,47 @@ TEST(Engine, OutOfRangeIncludesNotANumber)
     ASSERT_FALSE(Evaluate_Component().has_value());
     EXPECT_EQ(Eval_Record.Strength_Avg, 0.0F);
     EXPECT_EQ(Eval_Record.Strength_Sd, 0.0F);
+}
+
+// The limits are tested on the stored float widened exactly: 60.1f is 60.0999985, below 60.1, so
+// a batch of stored strengths holding it is out of range; 90.0f itself is in range.
+TEST(Engine, LimitsApplyToTheStoredFloatWidenedExactly)
+{
+    struct Case {
+        float strength;
+        bool in_range;
+    };
+    const Case cases[] = {
+        {60.1F, false},
+        {std::nextafter(60.1F, 100.0F), true},
+        {90.0F, true},
+        {std::nextafter(90.0F, 100.0F), false},
+    };
+    for (const Case& c : cases) {
+        Load_Component({});
+        _TESTAREA batch[2]{};
+        batch[0].Strength = 70.0F;
+        batch[1].Strength = c.strength;
+        Eval_Areas = batch;
+        Eval_Area_Count = 2;
+        ASSERT_FALSE(Evaluate_Component().has_value());
+        EXPECT_EQ(Eval_Record.Strength_Avg != 0.0F, c.in_range) << std::to_string(c.strength);
+        EXPECT_EQ(Eval_Record.Strength_Min, std::min(70.0F, c.strength));
+    }
+}
+
+// Evaluate_Areas works through the record's own area count, whatever Eval_Area_Count says.
+TEST(Engine, EvaluateAreasStepsThroughTheRecordsAreas)
+{
+    for (std::uint32_t count : {1U, 5U}) {
+        Load_Component({40, 41, 42});
+        Eval_Record.Areas[3] = Area_Of({50});   // a slot beyond the record's three areas
+        Eval_Area_Count = count;
+        Evaluate_Areas();
+        EXPECT_EQ(Shown_As(Eval_Record.Areas[2].Strength, "69.68958"), "69.68958") << count;
+        EXPECT_EQ(Eval_Record.Areas[3].Strength, 0.0F) << count;
+        EXPECT_EQ(Eval_Record.Areas[3].Rebound_Avg, 0.0F) << count;
+    }
 }
 
 TEST(Engine, AreaCountAboveTheSlotsStaysInsideTheRecord)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,11 @@ TEST_F(Data_Model, Remove_Area_Moves_Later_Areas_Down_And_Keeps_The_Freed_Slot)
     EXPECT_EQ(component.Areas[0].Readings[0], 20);
     EXPECT_EQ(component.Areas[1].Readings[0], 30);
     EXPECT_EQ(component.Areas[1].Strength, 60.0f);
+    // Every field of an area moves with it.
+    EXPECT_EQ(component.Areas[0].Rebound_Avg, 20.5f);
+    EXPECT_EQ(component.Areas[1].Rebound_Avg, 30.5f);
+    EXPECT_EQ(component.Areas[0].Strength, 40.0f);
+    EXPECT_EQ(component.Areas[0].Readings[15], 35);
     EXPECT_EQ(component.Areas[2].Readings[0], 30);   // not cleared until taken again
     component.Add_Area();
     EXPECT_EQ(component.Areas[2].Readings[0], 0);
@@ -138,8 +144,14 @@ TEST_F(Data_Model, Clone_Copies_Every_Field_And_Is_Independent)
     for (unsigned i = 0; i < 7; ++i)
         Fill_Area(source.Areas[i], static_cast<std::uint8_t>(10 * i));
     source.Component_Name = "B-1";
+    source.Component_Date = "2024-01-02";
+    source.Produced_Date = "2023-11-30";
+    source.Bak_Info = "note";
+    source.Device_Type = "QM310";
+    source.Device_num = "N7";
     source.Tester = "T";
     source.Certificate_Serial = "C";
+    source.Examine_Basis = "JGJ";
     source.Strength_Grade = 4;
     source.Strength_Avg = 71.5f;
     source.Strength_Min = 62.0f;
@@ -158,11 +170,19 @@ TEST_F(Data_Model, Clone_Copies_Every_Field_And_Is_Independent)
     EXPECT_EQ(clone->Strength_Sd, 3.25f);
     EXPECT_EQ(clone->Strength_E, 66.0f);
     EXPECT_TRUE(clone->Is_Checked());
+    EXPECT_EQ(clone->Produced_Date, "2023-11-30");
     ASSERT_EQ(clone->Area_Count(), 7u);
     for (unsigned i = 0; i < 7; ++i) {
         EXPECT_EQ(clone->Areas[i].Readings[15], source.Areas[i].Readings[15]);
+        EXPECT_EQ(clone->Areas[i].Rebound_Avg, source.Areas[i].Rebound_Avg);
         EXPECT_EQ(clone->Areas[i].Strength, source.Areas[i].Strength);
     }
+    // Every stored field, through the project-file record of both.
+    std::ostringstream source_record;
+    std::ostringstream clone_record;
+    ASSERT_TRUE(source.Write(source_record));
+    ASSERT_TRUE(clone->Write(clone_record));
+    EXPECT_EQ(clone_record.str(), source_record.str());
     clone->Areas[0].Readings[0] = 99;
     clone->Component_Name = "other";
     EXPECT_EQ(source.Areas[0].Readings[0], 0);

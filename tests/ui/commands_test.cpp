@@ -3,6 +3,9 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "tests/ui/commands_support.h"
 #include "ui/file_names.h"
 
@@ -40,7 +43,7 @@ TEST_F(Commands_Test, New_Project_Answers)
     const Case cases[] = {
         {Answer::Cancel, false, false},
         {Answer::No, true, false},
-        {Answer::Yes, true, true},   // the save dialog is cancelled, the project is emptied anyway
+        {Answer::Yes, false, true},   // the save dialog is cancelled: nothing was written, nothing goes
     };
     for (const Case& c : cases) {
         Form->Project().Clear_Components();
@@ -67,6 +70,49 @@ TEST_F(Commands_Test, New_Project_Answers)
             EXPECT_TRUE(Form->Component_Name->text().isEmpty());
         }
     }
+}
+
+// After a Yes, work that was not written stays: the save cancelled, the overwrite declined, the
+// write failed. Nothing to save goes on as after a No.
+TEST_F(Commands_Test, New_Project_Keeps_The_Work_When_Yes_Wrote_No_File)
+{
+    Write_File(Path("exists.prj"), {'o', 'l', 'd'});
+    struct Case {
+        const char* what;
+        std::optional<QString> chosen;
+        std::optional<Answer> overwrite;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"save dialog cancelled", std::nullopt, std::nullopt, {}},
+        {"overwrite declined", Path("exists"), Answer::No, {}},
+        {"write failed", Path("no_such_folder/p"), std::nullopt,
+         {QStringLiteral("工程文件[%1]导出失败！").arg(QDir::toNativeSeparators(Path("no_such_folder/p.prj")))}},
+    };
+    Show_Components({"A", "B"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scripted().Shown.clear();
+        Scripted().Answer_Next(Answer::Yes);
+        Scripted().Save_Next(c.chosen);
+        if (c.overwrite)
+            Scripted().Answer_Next(*c.overwrite);
+
+        Trigger("New_Project_Act");
+
+        EXPECT_EQ(Scripted().Messages(), c.messages);
+        EXPECT_EQ(Project_Names(), (QStringList{"A", "B"}));
+        EXPECT_EQ(Row_Names(), Project_Names());
+        EXPECT_EQ(Read_File(Path("exists.prj")), QByteArray("old"));
+    }
+
+    Form->Project().Clear_Components();
+    Form->Show_Project();
+    Scripted().Shown.clear();
+    Scripted().Answer_Next(Answer::Yes);
+    Trigger("New_Project_Act");   // nothing to save: the new project goes on
+    EXPECT_EQ(Scripted().Messages(), QStringList{QStringLiteral("没有要保存的数据！")});
+    EXPECT_EQ(Form->Project().Component_Count(), 0u);
 }
 
 TEST_F(Commands_Test, New_Project_Saves_First_When_Asked)
@@ -141,6 +187,56 @@ TEST_F(Commands_Test, Open_Failure_Names_The_File_And_Keeps_The_Project)
         EXPECT_EQ(Form->Project().Project_Name, "kept") << c.file;
         EXPECT_EQ(Rows(), 2);
     }
+}
+
+// A pipe, a device or a folder is refused at once with the command's failure message; opening a
+// pipe would otherwise wait for a writer for ever (the alarm ends the test if it does).
+TEST_F(Commands_Test, Files_That_Are_Not_Plain_Files_Fail_At_Once)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.prj")).constData(), 0666), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.Q31")).constData(), 0666), 0);
+    ASSERT_TRUE(QDir(App_Dir.path()).mkdir("folder.prj"));
+    Show_Components({"A"});
+    ::alarm(60);
+    for (const QString& file : {Path("pipe.prj"), QStringLiteral("/dev/zero"), Path("folder.prj")}) {
+        Scripted().Shown.clear();
+        Scripted().Open_Next(QStringList{file});
+        Trigger("Open_Act");
+        EXPECT_EQ(Scripted().Messages(),
+                  QStringList{QStringLiteral("工程文件[%1]导入失败！").arg(QDir::toNativeSeparators(file))});
+    }
+    Scripted().Shown.clear();
+    Scripted().Open_Next(QStringList{Path("pipe.Q31"), QStringLiteral("/dev/zero")});
+    Trigger("Import_Data_From_Dev_Act");
+    ::alarm(0);
+    EXPECT_EQ(Scripted().Messages(),
+              (QStringList{QStringLiteral("构件文件[%1]打开失败！").arg(QDir::toNativeSeparators(Path("pipe.Q31"))),
+                           QStringLiteral("构件文件[%1]打开失败！").arg(QStringLiteral("/dev/zero"))}));
+    EXPECT_EQ(Project_Names(), QStringList{"A"});
+}
+
+// Texts far longer than a line edit's default limit of 32,767 characters, opened and saved
+// without an edit, are written back byte for byte.
+TEST_F(Commands_Test, Long_Texts_Not_Edited_Are_Saved_Byte_For_Byte)
+{
+    Rebound_Project project;
+    std::string long_text;
+    for (int i = 0; i < 500000; ++i)
+        long_text += "\xB2\xE2";   // 测, 1,000,000 bytes in all
+    project.Project_Name = long_text;
+    project.Examine_Reason = std::string(70000, 'r');
+    R_Component* component = project.Add_Component();
+    component->Component_Name = std::string(40000, 'n');
+    component->Bak_Info = long_text;
+    ASSERT_TRUE(project.Save(To_Path(Path("long.prj"))));
+
+    Scripted().Open_Next(QStringList{Path("long.prj")});
+    Trigger("Open_Act");
+    Scripted().Save_Next(Path("again.prj"));
+    Trigger("Save_Act");
+
+    EXPECT_TRUE(Scripted().Messages().isEmpty());
+    EXPECT_TRUE(Read_File(Path("again.prj")) == Read_File(Path("long.prj")));
 }
 
 TEST_F(Commands_Test, Open_Cancelled_Changes_Nothing)
@@ -280,15 +376,41 @@ TEST_F(Commands_Test, Import_Cancelled_Changes_Nothing)
 
 // --- Closing ---------------------------------------------------------------------------------
 
-TEST_F(Commands_Test, Closing_Asks_To_Save_And_Always_Closes)
+TEST_F(Commands_Test, Closing_With_Nothing_To_Save_Closes_After_Yes)
 {
     Scripted().Answer_Next(Answer::Yes);
-    Trigger("Exit_Act");   // an empty project: the save refuses, the window closes anyway
+    Trigger("Exit_Act");   // an empty project: the save refuses, the window closes
 
     const std::vector<QString> questions = Scripted().Texts_Of(Kind::Question);
     ASSERT_EQ(questions, std::vector<QString>{QStringLiteral("退出前是否保存当前工程？")});
     EXPECT_FALSE(Scripted().Shown.front().with_cancel);
     EXPECT_EQ(Scripted().Messages(), QStringList{QStringLiteral("没有要保存的数据！")});
+    EXPECT_TRUE(Form->Closing);
+}
+
+TEST_F(Commands_Test, Closing_Is_Called_Off_When_Yes_Wrote_No_File)
+{
+    Show_Components({"A"});
+    Form->show();
+    struct Case {
+        const char* what;
+        std::optional<QString> chosen;
+    };
+    const Case cases[] = {
+        {"save dialog cancelled", std::nullopt},
+        {"write failed", Path("no_such_folder/p")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scripted().Answer_Next(Answer::Yes);
+        Scripted().Save_Next(c.chosen);
+        EXPECT_FALSE(Form->close());
+        EXPECT_TRUE(Form->isVisible());
+        EXPECT_FALSE(Form->Closing);
+        EXPECT_EQ(Project_Names(), QStringList{"A"});
+    }
+    Scripted().Answer_Next(Answer::No);   // No quits without saving
+    EXPECT_TRUE(Form->close());
     EXPECT_TRUE(Form->Closing);
 }
 

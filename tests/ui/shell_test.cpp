@@ -420,6 +420,23 @@ TEST(Dialog_Seam, TraceGoesToTheInstalledSinkCutAtItsBuffer)
     EXPECT_EQ(lines[1].size(), 2047);
 }
 
+// A settings file that start-up leaves alone is reported on the trace channel, and stays as it was.
+TEST_F(Shell, SettingsFileLeftAloneIsTracedAtStartUp)
+{
+    const std::filesystem::path file = Get_Config().Get_Config_File();
+    const std::string utf16("\xFF\xFE[\0x\0]\0", 8);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << utf16;
+    QStringList lines;
+    Trace_Sink previous = Install_Trace_Sink([&](const QString& line) { lines << line; });
+    { TMain_Form again; }
+    Install_Trace_Sink(previous);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Config.ini")) && lines[0].contains(QStringLiteral("UTF-16")))
+        << lines[0].toStdString();
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), utf16);
+}
+
 TEST_F(Shell, SmallDialogs)
 {
     TAbout_Form& about = *Form->Forms().About_Form;
