@@ -1,5 +1,6 @@
 #include "report/report_commands.h"
 
+#include <QPrinter>
 #include <QString>
 
 #include "codec/gbk_qt.h"
@@ -8,6 +9,7 @@
 #include "report/engine/report_engine.h"
 #include "report/report_fields.h"
 #include "report/report_print_preview.h"
+#include "report/report_series.h"
 #include "settings/rebound_tester_config.h"
 
 namespace {
@@ -19,10 +21,39 @@ QString Path_Text(const std::filesystem::path& path)
 
 void Output(Report_Command_Context& context, Report_Output output)
 {
-    if (output == Report_Output::Print)
-        context.Preview->Grid_Report->Print(context.Parent);
-    else
+    Report_Engine& report = *context.Preview->Grid_Report;
+    if (output == Report_Output::Preview)
         Dialogs().Exec(*context.Preview);
+    else if (!report.Print(context.Parent) && !report.Last_Error().isEmpty())
+        Dialogs().Message(report.Last_Error());
+}
+
+// The area reports of the checked components as print jobs of one dialog.
+void Print_Area_Series(Report_Command_Context& context)
+{
+    Rebound_Project& project = context.Project;
+    Report_Engine& report = *context.Preview->Grid_Report;
+    if (project.Checked_Count() == 0)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!report.Choose_Printer(printer, context.Parent, true))
+        return;
+    const QString chosen_file = printer.outputFileName();   // empty when going to a printer
+    const QString title = printer.docName();
+    for (unsigned i = 0; i < project.Component_Count(); ++i) {
+        R_Component* component = project.Get_Component(static_cast<int>(i));
+        if (!component->Is_Checked())
+            continue;
+        const QString name = From_Gbk(component->Component_Name);
+        context.Preview->Set_Report_Component(component);
+        printer.setDocName(QStringLiteral("%1 %2").arg(title, name));
+        if (!chosen_file.isEmpty())
+            printer.setOutputFileName(Series_Pdf_File(chosen_file, static_cast<int>(i) + 1, name));
+        if (!report.Print_To(printer)) {
+            Dialogs().Message(report.Last_Error());
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -49,6 +80,7 @@ bool Load_Report_Template(Report_Command_Context& context, Template_Kind kind)
     if (!context.Preview)
         return false;
     Report_Engine& report = *context.Preview->Grid_Report;
+    report.Set_Pdf_Folder(context.Pdf_Folder.isEmpty() ? Path_Text(context.Config.Get_App_Dir()) : context.Pdf_Folder);
     if (!report.LoadFromFile(Path_Text(*file))) {
         // Printing on with whatever definition the engine held before would give the wrong
         // report without a word; say which file is at fault instead and print nothing.
@@ -78,7 +110,11 @@ void Run_Report_Command(Report_Command_Context& context, Report_Output output)
     if (!Load_Report_Template(context, Template_Kind::Area))
         return;
     context.Preview->Set_Report_Mode(0);
-    // Each checked component is a report (a print job, a showing of the preview) of its own.
+    if (output == Report_Output::Print) {
+        Print_Area_Series(context);
+        return;
+    }
+    // Each checked component is a showing of the preview of its own.
     for (unsigned i = 0; i < project.Component_Count(); ++i) {
         R_Component* component = project.Get_Component(static_cast<int>(i));
         if (!component->Is_Checked())

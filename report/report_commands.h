@@ -2,6 +2,7 @@
 // The print and preview commands and the template loading behind them, on what the main window
 // hands over: its project, its field handles, the preview window and the settings.
 
+#include <QString>
 #include <functional>
 
 #include "report/template_paths.h"
@@ -19,6 +20,7 @@ struct Report_Command_Context {
     const Rebound_Tester_Config& Config;
     std::function<void()> Store_Project_Info; // the project information dialog into the header
     QWidget* Parent = nullptr;                // owner of the print dialog
+    QString Pdf_Folder;                       // proposed for a PDF file; empty: the application directory
 };
 
 enum class Report_Output { Print, Preview };
@@ -29,5 +31,8 @@ enum class Report_Output { Print, Preview };
 bool Load_Report_Template(Report_Command_Context& context, Template_Kind kind);
 
 // The print and preview commands: the component report for print choice 0, else one area
-// report per checked component.
+// report per checked component. The area reports are printed as a series: one print dialog whose
+// choices serve every component's job; Cancel stops the series, a failing job stops it with the
+// engine's message, and a PDF file chosen in the dialog becomes one file per job
+// (Series_Pdf_File).
 void Run_Report_Command(Report_Command_Context& context, Report_Output output);

@@ -1,6 +1,7 @@
 #include "report/report_fields.h"
 
 #include <QString>
+#include <QStringList>
 
 #include "codec/gbk_qt.h"
 #include "evaluation/strength_display.h"
@@ -139,13 +140,29 @@ std::string Report_Readings_Text(const R_Area& area)
     return text;
 }
 
+QStringList Report_Field_Names()
+{
+    QStringList names;
+    for (const Report_Field_Def& field : Report_Field_Table)
+        names << QString::fromStdU16String(std::u16string(field.Name));
+    return names;
+}
+
+void Clear_Serial(const Report_Field_Handles& handles, Report_Engine& report)
+{
+    for (int i = 0; i < Report_Field_Count; ++i)
+        if (Report_Field_Table[i].Group == G::Serial && handles.Handles[i])
+            report.Set_Field_Text(handles.Handles[i], QString());
+}
+
 bool Bind_Report_Fields(Report_Field_Handles& handles, Report_Engine* report)
 {
     if (!report)
         return false;
     // The engine owns the handles; the previous ones are simply replaced.
+    const QStringList names = Report_Field_Names();
     for (int i = 0; i < Report_Field_Count; ++i)
-        handles.Handles[i] = report->FieldByName(QString::fromStdU16String(std::u16string(Report_Field_Table[i].Name)));
+        handles.Handles[i] = report->FieldByName(names[i]);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The 40 report fields a template may use, the record of their handles that the main window
 // keeps, and the fill operations that put model values into the record being fetched.
 
+#include <QStringList>
 #include <array>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@ class R_Area;
 class R_Component;
 class Report_Engine;
 class Report_Field;   // a handle owned by the report engine (report/engine)
+
 
 inline constexpr int Report_Field_Count = 40;
 
@@ -36,6 +38,9 @@ struct Report_Field_Def {
 
 extern const std::array<Report_Field_Def, Report_Field_Count> Report_Field_Table;
 
+// The 40 names in table order: the only field names a report template may use.
+QStringList Report_Field_Names();
+
 // Value forms of the reports. Numbers are the stored single-precision values widened to double,
 // with no rounding offset; the tests against 0 are exact.
 std::string Report_Strength_Text(float value);   // ">90.0", "%.1f MPa", "<60.1" (also NaN)
@@ -52,6 +57,8 @@ void Fill_Project_Fields(const Report_Field_Handles& handles, Report_Engine& rep
 // Only for a checked component: "序号" := record_number and every component field.
 void Fill_Component_Fields(const Report_Field_Handles& handles, Report_Engine& report,
                            const R_Component* component, int record_number);
+// Sets "序号" of the record being fetched to the empty text.
+void Clear_Serial(const Report_Field_Handles& handles, Report_Engine& report);
 // The area with the 1-based number area_number (nothing when it is not in use): "序号" and the
 // three area fields. Does not look at the Checked flag.
 void Fill_Area_Fields(const Report_Field_Handles& handles, Report_Engine& report, const R_Component* component,

@@ -18,6 +18,7 @@ TReport_Print_Preview::TReport_Print_Preview(QWidget* parent) : QDialog(parent)
 
     Grid_Report = new Report_Engine(this);
     Grid_Report->setObjectName(QStringLiteral("Grid_Report"));
+    Grid_Report->Set_Known_Fields(Report_Field_Names());
     Grid_Report->Set_Fetch_Record_Handler([this](bool& end_of_data) { Grid_ReportFetchRecord(Grid_Report, end_of_data); });
 
     Gr_Print_Preview = new Report_Preview_Control(Grid_Report, this);
@@ -75,8 +76,18 @@ void TReport_Print_Preview::Grid_ReportFetchRecord(QObject*, bool& end_of_data)
         const std::int32_t k = Record_Counter++;
         if (k < n) {
             Fill_Area_Fields(*Handles, report, Current_Component, k + 1);
-            if (k == 0)
+            if (k == 0) {
                 Fill_Component_Fields(*Handles, report, Current_Component, 1);
+                Fill_Project_Fields(*Handles, report, *Project);
+            }
+            end_of_data = false;
+        } else if (k == 0 && Current_Component->Is_Checked()) {
+            // A component without areas still has its page: one record naming the component
+            // and the project, without a serial or area values, so the template's table shows
+            // its text for an empty table instead of a page of blank values.
+            Fill_Component_Fields(*Handles, report, Current_Component, 1);
+            Clear_Serial(*Handles, report);
+            Fill_Project_Fields(*Handles, report, *Project);
             end_of_data = false;
         }
         return;

@@ -19,9 +19,12 @@ bool Is_Bare_Template_Name(std::string_view gbk_name)
 {
     if (gbk_name.empty() || gbk_name == "." || gbk_name == ".." || gbk_name.find('\0') != std::string_view::npos)
         return false;
-    // Looked for in the decoded text: a GBK trail byte can be 0x5C, the byte of '\\'.
+    // Looked for in the decoded text: a GBK trail byte can be 0x5C, the byte of '\\'. A '\\'
+    // separates folders only where it is the platform's separator; elsewhere "a\\b" is a plain
+    // file name like any other.
     const std::string utf8 = Gbk_To_Utf8(gbk_name);
-    if (utf8.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
+    const bool backslash_separates = fs::path::preferred_separator == '\\';
+    if (utf8.find('/') != std::string::npos || (backslash_separates && utf8.find('\\') != std::string::npos))
         return false;
     const fs::path name = Gbk_To_Path(gbk_name);
     return !name.has_root_path() && !name.has_parent_path() && name.filename() == name;
@@ -55,7 +58,12 @@ std::vector<std::string> List_Template_Files(const fs::path& folder)
         std::error_code status_error;
         if (!it->is_regular_file(status_error))
             continue;
-        found.emplace_back(name, Path_To_Gbk(name));
+        // Only names that printing finds again: a name that does not survive the way through
+        // the settings' GBK text would be listed, chosen and then reported missing.
+        std::string gbk = Path_To_Gbk(name);
+        if (!Is_Bare_Template_Name(gbk) || Gbk_To_Path(gbk) != name)
+            continue;
+        found.emplace_back(name, std::move(gbk));
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> names;

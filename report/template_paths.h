@@ -15,8 +15,9 @@ enum class Template_Kind { Area, Component };
 // <app_dir>/Report/测区 or <app_dir>/Report/构件.
 std::filesystem::path Template_Folder(const std::filesystem::path& app_dir, Template_Kind kind);
 
-// True for a name that can only name an entry directly inside a template folder: no '/' or
-// '\\', not "." or "..", no root, no NUL byte. An empty name is not bare.
+// True for a name that can only name an entry directly inside a template folder: no '/' (nor
+// '\\' where that separates folders, as on Windows), not "." or "..", no root, no NUL byte. An
+// empty name is not bare.
 bool Is_Bare_Template_Name(std::string_view gbk_name);
 
 // The template file for a stored (GBK) name: the full path when the name is bare and a regular
@@ -25,7 +26,8 @@ std::optional<std::filesystem::path> Find_Template_File(const std::filesystem::p
                                                         std::string_view gbk_name);
 
 // The names (GBK, without folder) of the plain files of a folder that can serve as templates:
-// regular files, also read-only ones; folders and hidden files (leading '.') are left out.
+// regular files, also read-only ones; folders, hidden files (leading '.') and names that
+// Find_Template_File would not find again are left out.
 // Sorted by name so that "the first template" is the same on every file system. Empty when the
 // folder is missing or unreadable.
 std::vector<std::string> List_Template_Files(const std::filesystem::path& folder);

@@ -57,7 +57,7 @@ for target in "${targets[@]}"; do
   # The shipped templates are the template loader's seeds: valid inputs to mutate from.
   [ "$target" = fuzz_template_loader ] && seeds+=("$repo/Report/构件" "$repo/Report/测区")
   echo "== $target for ${seconds}s"
-  if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  if ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$repo/fuzz/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$crashes/" -print_final_stats=1 "$corpus" "${seeds[@]}" \
       >"$out/$target/log.txt" 2>&1; then

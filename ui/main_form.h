@@ -66,6 +66,9 @@ public:
 
     Rebound_Project& Project() { return Project_; }
     const Rebound_Project& Project() const { return Project_; }
+    // The folder of the project file last opened or saved in this run; empty before that. The
+    // print dialog proposes it for a PDF file.
+    QString Project_Folder() const { return Project_Folder_; }
 
     // The current component: the component at the current item's row, or null.
     R_Component* Current_Component() const;
@@ -230,4 +233,5 @@ private:
     // Released before the project, which both reach.
     std::unique_ptr<Project_History> History_;
     std::unique_ptr<Recovery_File> Recovery_;
+    QString Project_Folder_;
 };

@@ -12,7 +12,7 @@ namespace {
 Report_Command_Context Context_Of(TMain_Form& form)
 {
     return {form.Project(), form.Grid_Report_Field, form.Forms().Report_Print_Preview, Get_Config(),
-            [&form] { form.Store_Project_Info(); }, &form};
+            [&form] { form.Store_Project_Info(); }, &form, form.Project_Folder()};
 }
 
 Report_Engine* Report_Of(const TMain_Form& form)

@@ -1,5 +1,6 @@
 // Project and component commands: new, open, save, import from instrument files, closing, and the
 // commands that add or remove a component or a test area.
+#include <QFileInfo>
 #include <QLineEdit>
 #include <fstream>
 #include <system_error>
@@ -35,7 +36,10 @@ void TMain_Form::Open_ActExecute(QObject*)
     if (!files || files->isEmpty())
         return;
     const auto step = History_->Append_Components(Step::Open);
-    Open_Project_File(files->front());   // only the first of several is loaded
+    const QString file_name = files->front();   // only the first of several is loaded
+    // The recovery at start-up loads through Open_Project_File too, but leaves the folder alone.
+    if (Open_Project_File(file_name))
+        Project_Folder_ = QFileInfo(Full_File_Name(file_name)).absolutePath();
 }
 
 bool TMain_Form::Open_Project_File(const QString& file_name)
@@ -84,6 +88,7 @@ TMain_Form::Save_Result TMain_Form::Save_Project()
         return Save_Result::Not_Written;
     }
     Recovery_->Discard();   // the work is in the file now
+    Project_Folder_ = QFileInfo(file_name).absolutePath();
     return Save_Result::Written;
 }
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the report engine's template loader through a file, as the program
 // loads templates, and checks that a refused file always says why.
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -13,7 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static int argc = 1;
     static char name[] = "fuzz_template_loader";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    // Loading measures the template's fixed parts with its fonts, which needs a GUI application;
+    // the offscreen platform gives it without a display.
+    static const bool platform_chosen = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return true;
+    }();
+    static QGuiApplication application(argc, argv);
+    (void)platform_chosen;
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("模版"));
     {

@@ -1,38 +1,158 @@
 #include "report/engine/page_breaker.h"
 
+#include <algorithm>
+
 namespace {
-// Heights come from font metrics and sums of them; a row that fills the room exactly must not be
+
+// Heights come from font metrics and sums of them; a part that fills the room exactly must not be
 // pushed to the next page by rounding.
 constexpr double Tolerance = 1e-6;
+
+double Line(double height) { return height > 0 ? height : 0; }
+
+// The text height of the lines of each cell from next[c] on, up to count[c] lines.
+double Text_Height(const Flow_Block& block, const std::vector<std::pair<int, int>>& lines)
+{
+    double height = 0;
+    for (size_t c = 0; c < block.Cells.size(); ++c) {
+        double sum = 0;
+        for (int i = lines[c].first; i < lines[c].first + lines[c].second; ++i)
+            sum += Line(block.Cells[c][i]);
+        height = std::max(height, sum);
+    }
+    return height;
 }
 
-Page_Breaker::Page_Breaker(double printable_height, double first_page_block, double repeated_block,
-                           double table_header, double footer)
-    : First_Room(printable_height - first_page_block - repeated_block - table_header - footer),
-      Later_Room(printable_height - repeated_block - table_header - footer)
+// Every line left in each cell.
+std::vector<std::pair<int, int>> Rest(const Flow_Block& block, const std::vector<int>& next)
 {
+    std::vector<std::pair<int, int>> lines;
+    for (size_t c = 0; c < block.Cells.size(); ++c)
+        lines.emplace_back(next[c], int(block.Cells[c].size()) - next[c]);
+    return lines;
 }
 
-std::vector<Page_Rows> Page_Breaker::Break(const std::vector<double>& row_heights) const
+// The lines of each cell that fit into a text height of limit.
+std::vector<std::pair<int, int>> Take(const Flow_Block& block, const std::vector<int>& next, double limit)
 {
-    std::vector<Page_Rows> pages(1);
-    double room = First_Room;
-    double used = 0;
-    const int count = static_cast<int>(row_heights.size());
-    for (int row = 0; row < count; ++row) {
-        const double height = row_heights[row] > 0 ? row_heights[row] : 0;
-        Page_Rows& page = pages.back();
-        const bool fits = used + height <= room + Tolerance;
-        // An oversized row stays on a page that has nothing else, unless a fresh page would hold it.
-        const bool keep_anyway = page.Row_Count == 0 && (pages.size() > 1 || height > Later_Room + Tolerance);
-        if (fits || keep_anyway) {
-            page.Row_Count++;
-            used += height;
+    std::vector<std::pair<int, int>> lines;
+    for (size_t c = 0; c < block.Cells.size(); ++c) {
+        double sum = 0;
+        int count = 0;
+        for (int i = next[c]; i < int(block.Cells[c].size()); ++i) {
+            if (sum + Line(block.Cells[c][i]) > limit + Tolerance)
+                break;
+            sum += Line(block.Cells[c][i]);
+            ++count;
+        }
+        lines.emplace_back(next[c], count);
+    }
+    return lines;
+}
+
+double Part_Height(const Flow_Block& block, const std::vector<std::pair<int, int>>& lines, bool first)
+{
+    double text = Text_Height(block, lines);
+    if (first)
+        text = std::max(text, block.Min_Text);
+    return text + 2 * block.Padding;
+}
+
+// The least first part of a block: its first line in each cell (all of it when kept whole).
+double First_Part_Min(const Flow_Block& block)
+{
+    const std::vector<int> start(block.Cells.size(), 0);
+    if (block.Keep_Whole)
+        return Part_Height(block, Rest(block, start), true);
+    std::vector<std::pair<int, int>> lines;
+    for (const auto& cell : block.Cells)
+        lines.emplace_back(0, cell.empty() ? 0 : 1);
+    return Part_Height(block, lines, true);
+}
+
+}   // namespace
+
+Page_Breaker::Page_Breaker(double room, int table_header) : Room_(room), Table_Header(table_header) {}
+
+Break_Result Page_Breaker::Break(const std::vector<Flow_Block>& blocks) const
+{
+    Break_Result result;
+    result.Pages.emplace_back();
+    double y = 0;
+    bool fresh = true;      // the page holds nothing but a repeated table header
+    bool in_table = false;  // the table header has been placed: continuing rows repeat it
+    auto new_page = [&] {
+        result.Pages.emplace_back();
+        y = 0;
+        fresh = true;
+    };
+    auto place = [&](int block, const std::vector<std::pair<int, int>>& lines, double height, bool continued, bool whole) {
+        result.Pages.back().push_back(Block_Part{block, y, height, lines, continued, whole});
+        y += height;
+    };
+    auto fail = [&](int block) {
+        result.Pages.clear();
+        result.Fits = false;
+        result.Failed_Block = block;
+        return result;
+    };
+    const int count = int(blocks.size());
+    for (int b = 0; b < count; ++b) {
+        const Flow_Block& block = blocks[b];
+        std::vector<int> next(block.Cells.size(), 0);
+        if (block.Role == Flow_Block::Kind::Table_Header) {
+            const double whole = Part_Height(block, Rest(block, next), true);
+            if (whole > Room_ + Tolerance)
+                return fail(b);
+            // Kept with the start of what follows it, so no page ends on a bare table header.
+            const double need = whole + (b + 1 < count ? First_Part_Min(blocks[b + 1]) : 0);
+            if (!fresh && y + block.Gap_Before + need > Room_ + Tolerance)
+                new_page();
+            else if (!fresh)
+                y += block.Gap_Before;
+            place(b, Rest(block, next), whole, false, true);
+            in_table = true;
             continue;
         }
-        pages.push_back(Page_Rows{row, 1});
-        room = Later_Room;
-        used = height;
+        bool continued = false;
+        for (;;) {
+            if (block.Role == Flow_Block::Kind::Table_Row && in_table && fresh && y == 0 && Table_Header >= 0) {
+                const Flow_Block& header = blocks[Table_Header];
+                const auto all = Rest(header, std::vector<int>(header.Cells.size(), 0));
+                place(Table_Header, all, Part_Height(header, all, true), true, true);
+            }
+            const double gap = fresh ? 0 : block.Gap_Before;
+            const double room = Room_ - y - gap;
+            const auto rest = Rest(block, next);
+            const double rest_height = Part_Height(block, rest, !continued);
+            if (rest_height <= room + Tolerance) {
+                y += gap;
+                place(b, rest, rest_height, continued, !continued);
+                fresh = false;
+                break;
+            }
+            if (!block.Keep_Whole) {
+                const auto lines = Take(block, next, room - 2 * block.Padding);
+                bool any = false, every = true;
+                for (size_t c = 0; c < lines.size(); ++c) {
+                    any = any || lines[c].second > 0;
+                    every = every && (lines[c].second > 0 || rest[c].second == 0);
+                }
+                // A block starts on a page that has other content only with a line of each cell.
+                if (any && (fresh || continued || every)) {
+                    y += gap;
+                    place(b, lines, Part_Height(block, lines, !continued), continued, false);
+                    for (size_t c = 0; c < lines.size(); ++c)
+                        next[c] += lines[c].second;
+                    continued = true;
+                    new_page();
+                    continue;
+                }
+            }
+            if (fresh)
+                return fail(b);
+            new_page();
+        }
     }
-    return pages;
+    return result;
 }

@@ -1,34 +1,58 @@
 #pragma once
-// Splits the rows of a report's detail table into pages. Every page has the repeated blocks (the
-// table header, the footer and anything else that repeats); the first page also has the
-// first-page-only block above the table. Heights are in any one unit.
+// Splits the flow of a report (title, header block lines, table header, rows, signatures) into
+// pages. A block is a set of side-by-side cells, each a column of text lines; a block that does
+// not fit the room left on a page continues on the next one, each cell's lines split between the
+// pages, so no text is ever dropped and nothing runs into the footer. Heights are in any one unit.
 
+#include <utility>
 #include <vector>
 
-struct Page_Rows {
-    int First_Row = 0;   // index of the page's first row
-    int Row_Count = 0;   // rows on the page (0 for a page without rows)
-    bool operator==(const Page_Rows&) const = default;
+struct Flow_Block {
+    enum class Kind { Text, Table_Header, Table_Row };
+    Kind Role = Kind::Text;
+    std::vector<std::vector<double>> Cells;   // each cell's line heights, top to bottom
+    double Padding = 0;       // above and below the text of every part
+    double Min_Text = 0;      // the text height of a block whose cells are all empty
+    double Gap_Before = 0;    // space above the block; left out at the top of a page
+    bool Keep_Whole = false;  // never split (the table header, the signatures)
+};
+
+// One piece of a block on a page. Lines[c] is the first line of cell c in this part and the
+// number of its lines here.
+struct Block_Part {
+    int Block = -1;
+    double Y = 0;             // from the top of the page's flow area
+    double Height = 0;
+    std::vector<std::pair<int, int>> Lines;
+    bool Continued = false;   // a later part of a split block
+    bool Whole = false;       // the block in one part
+    bool operator==(const Block_Part&) const = default;
+};
+
+using Page_Plan = std::vector<Block_Part>;
+
+struct Break_Result {
+    std::vector<Page_Plan> Pages;   // at least one page unless Fits is false
+    bool Fits = true;               // false: some block cannot start even on an empty page
+    int Failed_Block = -1;
 };
 
 class Page_Breaker {
 public:
-    // printable_height: the page height between the margins. first_page_block: shown on the first
-    // page only (title and header block). repeated_block: shown at the top of every page (0 when
-    // nothing repeats). table_header and footer: on every page.
-    Page_Breaker(double printable_height, double first_page_block, double repeated_block,
-                 double table_header, double footer);
+    // room: the height of a page's flow area (between the parts repeated on every page and the
+    // footer). table_header: the index of the table header block, repeated above the rows on
+    // every page a row continues on; -1 when there is none.
+    Page_Breaker(double room, int table_header);
 
-    // Rows of each page, in order. There is always at least one page. A row goes on the current
-    // page when it fits; otherwise a new page starts. A row too tall for any page gets a page of
-    // its own. When the first page cannot hold even its first row but a fresh page could, the
-    // first page keeps only its header and the rows start on page two.
-    std::vector<Page_Rows> Break(const std::vector<double>& row_heights) const;
+    // A table row continuing on a page gets the table header above it. The table header is kept
+    // with the first part of the block that follows it. A block is split only where its first part
+    // holds the first line of each of its cells, unless it starts on an empty page; a block or a
+    // line that cannot be placed even on an empty page makes the result not fit.
+    Break_Result Break(const std::vector<Flow_Block>& blocks) const;
 
-    double First_Page_Room() const { return First_Room; }
-    double Later_Page_Room() const { return Later_Room; }
+    double Room() const { return Room_; }
 
 private:
-    double First_Room;
-    double Later_Room;
+    double Room_;
+    int Table_Header;
 };

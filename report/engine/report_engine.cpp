@@ -1,7 +1,9 @@
 #include "report/engine/report_engine.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -38,9 +40,14 @@ bool Report_Engine::LoadFromFile(const QString& path)
 
 bool Report_Engine::Load_From_Bytes(const QByteArray& bytes, const QString& source_name)
 {
-    Template_Result result = Parse_Report_Template(bytes, source_name);
+    Template_Result result = Parse_Report_Template(bytes, source_name, Known_Fields);
     if (!result.Definition) {
         Last_Error_ = result.Error;
+        return false;
+    }
+    // A page that cannot hold even one row would drop every record: refuse such a template now.
+    if (const Report_Layout empty(*result.Definition, {}); !empty.Fits()) {
+        Last_Error_ = QStringLiteral("报表模版 \"%1\"：%2").arg(source_name, empty.Fit_Error());
         return false;
     }
     // The pages refer to the old definition: drop them before replacing it.
@@ -101,6 +108,7 @@ int Report_Engine::Produce_Records()
     Layout.reset();
     Record_Table.clear();
     Produced = false;
+    Last_Error_.clear();
     const int slot_count = Template ? int(Template->Field_Names().size()) : 0;
     if (Fetch_Handler) {
         // A handler that never reports the end would make the report grow without bound; a
@@ -124,8 +132,11 @@ int Report_Engine::Produce_Records()
         Current_Record.clear();
     }
     emit Records_Progress(int(Record_Table.size()));
-    if (Template)
+    if (Template) {
         Layout = std::make_unique<Report_Layout>(*Template, Record_Table);
+        if (!Layout->Fits())
+            Last_Error_ = QStringLiteral("报表模版 \"%1\"：%2").arg(Template_Path_, Layout->Fit_Error());
+    }
     Produced = true;
     emit Pages_Changed();
     return int(Record_Table.size());
@@ -199,7 +210,11 @@ bool Paint_All(const Report_Engine& engine, QPagedPaintDevice& device, int first
 }
 }   // namespace
 
-bool Report_Engine::Print(QWidget* parent, Records records)
+bool Report_Engine::Fits() const { return Layout && Layout->Fits(); }
+
+double Report_Engine::Footer_Top_Mm() const { return Layout ? Layout->Footer_Top() / Layout_Units_Per_Mm : 0; }
+
+bool Report_Engine::Ready_Pages(Records records)
 {
     if (!Template) {
         Last_Error_ = QStringLiteral("没有载入报表模版");
@@ -207,36 +222,71 @@ bool Report_Engine::Print(QWidget* parent, Records records)
     }
     if (records == Records::Fetch || !Produced)
         Produce_Records();
-    QPrinter printer(QPrinter::HighResolution);
+    return Fits();
+}
+
+bool Report_Engine::Choose_Printer(QPrinter& printer, QWidget* parent, bool series)
+{
     printer.setFullPage(true);
     Set_Up_Device(printer);
-    printer.setDocName(Template->Title.isEmpty() ? QFileInfo(Template_Path_).fileName() : Template->Title);
-    printer.setFromTo(1, Page_Count());
+    const QString title = Template && !Template->Title.isEmpty() ? Template->Title : QFileInfo(Template_Path_).fileName();
+    printer.setDocName(title);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("Report_Print_Dialog"));
-    dialog.setMinMax(1, Page_Count());
-    if (Dialogs().Exec(dialog) != QDialog::Accepted)
+    if (series) {
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    } else if (Page_Count() > 0) {
+        printer.setFromTo(1, Page_Count());
+        dialog.setMinMax(1, Page_Count());
+    }
+    // Qt's dialog proposes <home>/<document>.pdf for a PDF file and has no setting for another
+    // folder; its file name field is filled in directly. Without that field (another platform's
+    // dialog) the dialog's own proposal stays.
+    if (!Pdf_Folder.isEmpty() && printer.outputFileName().isEmpty())
+        if (auto* file_name = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+            file_name->setText(QDir(Pdf_Folder).filePath(QString(title).replace(QLatin1Char('/'), QLatin1Char('_')) +
+                                                         QStringLiteral(".pdf")));
+    return Dialogs().Exec(dialog) == QDialog::Accepted;
+}
+
+bool Report_Engine::Print_To(QPrinter& printer, Records records)
+{
+    if (!Ready_Pages(records))
         return false;
+    // The dialog offers only the standard paper sizes and falls back to Letter for any other;
+    // the report is laid out for its own paper, so a custom size is given back.
+    if (Template->Paper.id() == QPageSize::Custom && !printer.pageLayout().pageSize().isEquivalentTo(Template->Paper))
+        Set_Up_Device(printer);
     int first = 0, last = Page_Count() - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = std::clamp(printer.fromPage() - 1, 0, last);
         last = std::clamp(printer.toPage() - 1, first, last);
     }
     if (!Paint_All(*this, printer, first, last)) {
-        Last_Error_ = QStringLiteral("打印失败：打印机 \"%1\" 无法输出").arg(printer.printerName());
+        Last_Error_ = printer.outputFileName().isEmpty()
+                          ? QStringLiteral("打印失败：打印机 \"%1\" 无法输出").arg(printer.printerName())
+                          : QStringLiteral("打印失败：无法写入文件 \"%1\"").arg(printer.outputFileName());
         return false;
     }
     return true;
 }
 
-bool Report_Engine::Export_Pdf(const QString& path, Records records)
+bool Report_Engine::Print(QWidget* parent, Records records)
 {
-    if (!Template) {
-        Last_Error_ = QStringLiteral("没有载入报表模版");
+    if (!Ready_Pages(records))
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!Choose_Printer(printer, parent)) {
+        Last_Error_.clear();
         return false;
     }
-    if (records == Records::Fetch || !Produced)
-        Produce_Records();
+    return Print_To(printer, Records::Keep);
+}
+
+bool Report_Engine::Export_Pdf(const QString& path, Records records)
+{
+    if (!Ready_Pages(records))
+        return false;
     {
         // QPdfWriter reports nothing when it cannot create the file; check first.
         QFile probe(path);

@@ -7,8 +7,9 @@
 // the handler; the handler sets fields of that record (Set_Field_Text / Set_Field_Integer) and
 // sets end_of_data. While end_of_data is false the record is posted and the engine asks again;
 // the record of the call that reports the end is dropped. Values set in a call belong to that
-// call's record only. The header block of the template shows the values of the first posted
-// record (even when that record's detail row is omitted as empty).
+// call's record only. The header block and the page header band show, for each field, its value
+// in the first posted record that has one (also when that record's detail row is omitted as
+// empty), so report-wide values set in the first record alone show on every page.
 
 #include <QObject>
 #include <QPageLayout>
@@ -23,6 +24,7 @@
 class QPainter;
 class QRectF;
 class QPagedPaintDevice;
+class QPrinter;
 
 // A handle to one field name of a report. Handles are owned by the engine and live as long as it
 // does; a later load reuses the handle of a name again. A handle of a name that the loaded
@@ -97,9 +99,28 @@ public:
     // Gives a printer or PDF writer this report's paper size and orientation with zero margins.
     void Set_Up_Device(QPagedPaintDevice& device) const;
 
-    // Shows the print dialog (through the dialog seam), then prints. Fetch first runs the fetch
-    // protocol. Returns true when printed; false when cancelled, no template is loaded or the
-    // printer fails (Last_Error tells).
+    // Whether the pages of the records produced last fit the paper: false when not even one row
+    // fits on an empty page (Last_Error says so, naming the template); there are no pages then.
+    bool Fits() const;
+    // Where the footer begins on every page, in mm from the top; nothing else is painted below.
+    double Footer_Top_Mm() const;
+
+    // Field names the program fills: a template that names any other field is refused on
+    // loading. Empty (the default): any name is taken.
+    void Set_Known_Fields(const QStringList& names) { Known_Fields = names; }
+    // The folder the print dialog proposes for a PDF file (empty: the dialog's own choice).
+    void Set_Pdf_Folder(const QString& folder) { Pdf_Folder = folder; }
+
+    // Gives printer this report's paper and shows the print dialog (through the dialog seam).
+    // series: the choices are for several reports in turn, so no page range is offered. False
+    // when cancelled.
+    bool Choose_Printer(QPrinter& printer, QWidget* parent, bool series = false);
+    // Prints onto a printer as the print dialog left it (its page range honoured), as one job.
+    // Fetch first runs the fetch protocol. False when the pages do not fit or the printer fails
+    // (Last_Error tells).
+    bool Print_To(QPrinter& printer, Records records = Records::Fetch);
+    // Choose_Printer, then Print_To. Returns true when printed; false when cancelled (Last_Error
+    // empty), no template is loaded, the pages do not fit or the printer fails (Last_Error tells).
     bool Print(QWidget* parent, Records records = Records::Fetch);
     // Writes the pages as a PDF file. Returns false with Last_Error naming the file on failure.
     bool Export_Pdf(const QString& path, Records records = Records::Fetch);
@@ -113,6 +134,9 @@ signals:
 
 private:
     Report_Field* Intern(const QString& name);
+    // A template, the pages of the records (produced now for Fetch) and that they fit; false
+    // with Last_Error otherwise.
+    bool Ready_Pages(Records records);
     void Bind_Slots();
 
     std::vector<std::unique_ptr<Report_Field>> Fields;   // every name ever referenced
@@ -125,6 +149,8 @@ private:
     Fetch_Record_Handler Fetch_Handler;
     QString Last_Error_;
     QString Template_Path_;
+    QStringList Known_Fields;
+    QString Pdf_Folder;
 };
 
 // The engine's preview control: shows the pages of a Report_Engine with page navigation, zoom and

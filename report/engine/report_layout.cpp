@@ -15,10 +15,12 @@ constexpr double Pad_Y = 0.8 * Mm;
 constexpr double Line_Width = 0.2 * Mm;
 constexpr double Title_Gap = 4.0 * Mm;       // below the title
 constexpr double Block_Gap = 2.5 * Mm;       // between the header block and the table
+constexpr double Band_Gap = 3.0 * Mm;        // below the page header band's rule
+constexpr double Signature_Gap = 8.0 * Mm;   // between the table and the signature lines
 constexpr double Footer_Gap = 3.0 * Mm;      // above the footer line
-const double Shrink_Steps[] = {0.85, 0.7, 0.55, 0.45, 0.35};
+constexpr int Band_Lines = 2;                // a longer band text ends in "…"
 
-QFont Make_Font(const Template_Font& wanted, const Report_Template& definition, double scale = 1)
+QFont Make_Font(const Template_Font& wanted, const Report_Template& definition)
 {
     QFont font;
     QStringList families;
@@ -30,20 +32,11 @@ QFont Make_Font(const Template_Font& wanted, const Report_Template& definition, 
     font.setFamilies(families);
     // Pixel sizes in layout units make the metrics independent of any device's resolution.
     const double points_to_units = 25.4 / 72.0 * Mm;
-    font.setPixelSize(std::max(1, int(std::lround(wanted.Size_Pt * points_to_units * scale))));
+    font.setPixelSize(std::max(1, int(std::lround(wanted.Size_Pt * points_to_units))));
     font.setBold(wanted.Bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     return font;
-}
-
-QFont Scaled(const QFont& font, double scale)
-{
-    if (scale == 1)
-        return font;
-    QFont result = font;
-    result.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
-    return result;
 }
 
 Qt::Alignment To_Qt(Cell_Align align)
@@ -57,8 +50,8 @@ Qt::Alignment To_Qt(Cell_Align align)
 }
 
 // Breaks text into lines of at most width (between words where it can, anywhere where it must,
-// which is how Chinese text wraps) and returns the height of the lines.
-double Lay_Out(QTextLayout& layout, double width)
+// which is how Chinese text wraps).
+void Lay_Out(QTextLayout& layout, double width)
 {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -75,37 +68,22 @@ double Lay_Out(QTextLayout& layout, double width)
         height += line.height();
     }
     layout.endLayout();
-    return height;
 }
 
-double Text_Height(const QString& text, const QFont& font, double width)
-{
-    if (text.isEmpty())
-        return QFontMetricsF(font).height();
-    QTextLayout layout(text, font);
-    return Lay_Out(layout, width);
-}
+double Inner_Width(double width, bool frame) { return frame ? width - 2 * Pad_X : width; }
 
-// Draws wrapped text inside rect (padding already removed), centred vertically.
-void Draw_Text(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, Qt::Alignment align)
+// The text height of a block in one part.
+double Whole_Text(const Flow_Block& block)
 {
-    if (text.isEmpty())
-        return;
-    QTextLayout layout(text, font);
-    const double height = Lay_Out(layout, rect.width());
-    const double top = rect.top() + std::max(0.0, (rect.height() - height) / 2);
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        QTextLine line = layout.lineAt(i);
-        double x = rect.left();
-        if (align & Qt::AlignHCenter)
-            x += (rect.width() - line.naturalTextWidth()) / 2;
-        else if (align & Qt::AlignRight)
-            x += rect.width() - line.naturalTextWidth();
-        line.draw(&painter, QPointF(x - line.x(), top));
+    double text = block.Min_Text;
+    for (const auto& lines : block.Cells) {
+        double sum = 0;
+        for (double line : lines)
+            sum += line;
+        text = std::max(text, sum);
     }
+    return text;
 }
-
-QRectF Inner(const QRectF& cell) { return cell.adjusted(Pad_X, Pad_Y, -Pad_X, -Pad_Y); }
 
 }   // namespace
 
@@ -117,6 +95,8 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
     Body_Font = Make_Font(definition.Body_Font, definition);
     Table_Header_Font = Make_Font(definition.Table_Header_Font, definition);
     Footer_Font = Make_Font(definition.Footer_Font, definition);
+    Band_Font = Make_Font(definition.Page_Header_Font, definition);
+    Signature_Font = Make_Font(definition.Signature_Font, definition);
 
     QSizeF paper = definition.Paper.size(QPageSize::Millimeter);
     if (definition.Orientation == QPageLayout::Landscape)
@@ -139,49 +119,18 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
         Column_Slots.push_back(int(Field_Order.indexOf(column.Field)));
     }
 
-    Title_Height = definition.Title.isEmpty() ? 0 : Text_Height(definition.Title, Title_Font, Width) + Title_Gap;
-
-    // The header grid: pairs of label and value cells, Header_Pairs_Per_Line to a line; an item
-    // that does not fit the rest of a line starts the next one, and the last item of a line
-    // stretches to its end so the grid is closed.
-    const int pairs = definition.Header_Pairs_Per_Line;
-    const double label_width = std::min(definition.Header_Label_Width_Mm * Mm, Width / pairs / 2);
-    const double pair_width = Width / pairs;
-    int used = 0;
-    for (const Header_Item& item : definition.Header) {
-        if (Header_Lines.empty() || used + item.Span > pairs) {
-            Header_Lines.push_back({{}, 0});
-            used = 0;
-        }
-        Header_Lines.back().Cells.push_back({used * pair_width, label_width, item.Span * pair_width - label_width, &item});
-        used += item.Span;
+    // The header and the band show report-wide values: each from the first record that has it
+    // (the project fields come with the first record, a component's with its first area).
+    for (const QString& field : Field_Order) {
+        const int slot = int(Field_Order.indexOf(field));
+        QString value;
+        for (const auto& record : records)
+            if (slot < int(record.size()) && !record[slot].isEmpty()) {
+                value = record[slot];
+                break;
+            }
+        Header_Values.emplace_back(field, value);
     }
-    for (Header_Line& line : Header_Lines) {
-        Header_Cell& last = line.Cells.back();
-        last.Value_Width = Width - last.X - last.Label_Width;
-        line.Height = 0;
-        for (const Header_Cell& cell : line.Cells) {
-            const QString value = cell.Item->Field.isEmpty() ? cell.Item->Text : Value(0, cell.Item->Field);
-            line.Height = std::max({line.Height,
-                                    Text_Height(cell.Item->Label, Header_Font, cell.Label_Width - 2 * Pad_X),
-                                    Text_Height(value, Header_Font, cell.Value_Width - 2 * Pad_X)});
-        }
-        line.Height += 2 * Pad_Y;
-        Header_Height += line.Height;
-    }
-    if (Header_Height > 0)
-        Header_Height += Block_Gap;
-
-    for (size_t c = 0; c < definition.Columns.size(); ++c)
-        Table_Header_Height = std::max(Table_Header_Height,
-                                       Text_Height(definition.Columns[c].Title, Table_Header_Font, Column_Widths[c] - 2 * Pad_X));
-    Table_Header_Height += 2 * Pad_Y;
-
-    Footer_Height = definition.Footer_Pattern.isEmpty() ? 0 : QFontMetricsF(Footer_Font).height() + Footer_Gap;
-
-    const double first_block = (definition.Header_Every_Page ? 0 : Header_Height) + (definition.Title_Every_Page ? 0 : Title_Height);
-    const double repeated = (definition.Header_Every_Page ? Header_Height : 0) + (definition.Title_Every_Page ? Title_Height : 0);
-    const Page_Breaker breaker(Height, first_block, repeated, Table_Header_Height, Footer_Height);
 
     // The rows: one per posted record, without the records whose bound fields are all empty
     // when the template asks for that.
@@ -196,30 +145,81 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
         }
         Shown_Records.push_back(r);
     }
-    auto row_height = [&](int record, double scale) {
-        const QFont font = Scaled(Body_Font, scale);
-        double height = 0;
-        for (size_t c = 0; c < Column_Slots.size(); ++c) {
-            const int slot = Column_Slots[c];
-            const QString text = slot >= 0 && slot < int(records[record].size()) ? records[record][slot] : QString();
-            height = std::max(height, Text_Height(text, font, Column_Widths[c] - 2 * Pad_X));
-        }
-        return height + 2 * Pad_Y;
-    };
-    for (int record : Shown_Records) {
-        double scale = 1;
-        double height = row_height(record, scale);
-        // A row taller than a whole page would be cut off: shrink its text until it fits.
-        for (double step : Shrink_Steps) {
-            if (height <= breaker.Later_Page_Room())
-                break;
-            scale = step;
-            height = row_height(record, scale);
-        }
-        Row_Heights.push_back(height);
-        Row_Scales.push_back(scale);
+
+    // The page header band: its text, a rule below it and a gap.
+    if (!definition.Page_Header.empty()) {
+        Band_Height = Whole_Text(Measure(Band_Cells(), Flow_Block::Kind::Text, 0, Band_Font)) + Band_Gap;
     }
-    Pages = breaker.Break(Row_Heights);
+
+    // The flow, and the blocks that repeat on every page instead.
+    double fixed = Band_Height;
+    double gap = 0;
+    bool after_fixed = false;   // the gap after a repeated block belongs to the repeated part
+    auto add = [&](Block_Source source, Flow_Block::Kind role, double padding, const QFont& font, bool every_page,
+                   double gap_after) {
+        Flow_Block block = Measure(Cells_Of(source), role, padding, font);
+        if (!every_page && after_fixed) {
+            fixed += gap;
+            gap = 0;
+            after_fixed = false;
+        }
+        after_fixed = every_page;
+        if (every_page) {
+            Fixed_Y.push_back(fixed + (Fixed_Blocks.empty() ? 0 : gap));
+            fixed = Fixed_Y.back() + Whole_Text(block) + 2 * padding;
+            Fixed_Blocks.push_back(std::move(block));
+            Fixed_Sources.push_back(source);
+        } else {
+            block.Gap_Before = gap;
+            Blocks.push_back(std::move(block));
+            Sources.push_back(source);
+        }
+        gap = gap_after;
+    };
+    if (!definition.Title.isEmpty())
+        add({Source::Title}, Flow_Block::Kind::Text, 0, Title_Font, definition.Title_Every_Page, Title_Gap);
+    // The header grid: pairs of label and value cells, Header_Pairs_Per_Line to a line; an item
+    // that does not fit the rest of a line starts the next one.
+    int lines = 0, used = 0;
+    for (const Header_Item& item : definition.Header) {
+        if (lines == 0 || used + item.Span > definition.Header_Pairs_Per_Line) {
+            ++lines;
+            used = 0;
+        }
+        used += item.Span;
+    }
+    for (int line = 0; line < lines; ++line)
+        add({Source::Header_Line, line}, Flow_Block::Kind::Text, Pad_Y, Header_Font, definition.Header_Every_Page,
+            line + 1 == lines ? Block_Gap : 0);
+    const int table_header = int(Blocks.size());
+    add({Source::Table_Header}, Flow_Block::Kind::Table_Header, Pad_Y, Table_Header_Font, false, 0);
+    Blocks.back().Keep_Whole = true;
+    for (int row = 0; row < int(Shown_Records.size()); ++row)
+        add({Source::Row, row}, Flow_Block::Kind::Table_Row, Pad_Y, Body_Font, false, 0);
+    if (Shown_Records.empty() && !definition.Empty_Text.isEmpty())
+        add({Source::Empty_Text}, Flow_Block::Kind::Table_Row, Pad_Y, Body_Font, false, 0);
+    if (!definition.Signatures.isEmpty()) {
+        gap = Signature_Gap;
+        add({Source::Signatures}, Flow_Block::Kind::Text, Pad_Y, Signature_Font, false, 0);
+        Blocks.back().Keep_Whole = true;
+    }
+
+    Footer_Height = definition.Footer_Pattern.isEmpty() ? 0 : QFontMetricsF(Footer_Font).height() + Footer_Gap;
+    Flow_Top = Top + fixed;
+    Flow_Bottom = Top + Height - Footer_Height;
+    const Break_Result result = Page_Breaker(Flow_Bottom - Flow_Top, table_header).Break(Blocks);
+    if (!result.Fits) {
+        static const char* const what[] = {"标题", "表头块", "明细表的表头", "一行明细", "明细表", "签名栏"};
+        const Source kind = result.Failed_Block >= 0 ? Sources[result.Failed_Block].Kind : Source::Row;
+        Fit_Error_ = QStringLiteral("纸张 %1×%2 mm 的一页连%3也放不下（每页重复的页眉、标题、表头块和页脚已占去版心 %4 mm 中的 %5 mm），"
+                                    "请减小字号或页边距，或减少每页重复的内容")
+                         .arg(paper.width(), 0, 'f', 0).arg(paper.height(), 0, 'f', 0)
+                         .arg(QString::fromUtf8(what[int(kind)]))
+                         .arg(Height / Mm, 0, 'f', 0)
+                         .arg((Height - (Flow_Bottom - Flow_Top)) / Mm, 0, 'f', 0);
+        return;
+    }
+    Pages = result.Pages;
 }
 
 QString Report_Layout::Value(int record, const QString& field) const
@@ -228,6 +228,122 @@ QString Report_Layout::Value(int record, const QString& field) const
     if (record < 0 || record >= int(Records.size()) || slot < 0 || slot >= int(Records[record].size()))
         return {};
     return Records[record][slot];
+}
+
+QString Report_Layout::Header_Value(const QString& field) const
+{
+    for (const auto& [name, value] : Header_Values)
+        if (name == field)
+            return value;
+    return {};
+}
+
+std::vector<Report_Layout::Cell> Report_Layout::Band_Cells() const
+{
+    std::vector<Cell> cells;
+    const auto& items = Definition.Page_Header;
+    const double share = Width / double(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Band_Item& item = items[i];
+        const QString value = item.Field.isEmpty() ? item.Text : Header_Value(item.Field);
+        Cell cell;
+        cell.X = share * double(i);
+        cell.Width = share;
+        cell.Text = item.Label.isEmpty() ? value : item.Label + QStringLiteral("：") + value;
+        cell.Font = &Band_Font;
+        cell.Align = To_Qt(item.Align);
+        cell.Frame = false;
+        cell.Max_Lines = Band_Lines;
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+std::vector<Report_Layout::Cell> Report_Layout::Cells_Of(const Block_Source& source) const
+{
+    std::vector<Cell> cells;
+    switch (source.Kind) {
+    case Source::Title:
+        cells.push_back({0, Width, Definition.Title, &Title_Font, Qt::AlignHCenter, false});
+        break;
+    case Source::Header_Line: {
+        // The items of this line, found again from the spans; the last item stretches to the end.
+        const int pairs = Definition.Header_Pairs_Per_Line;
+        const double label_width = std::min(Definition.Header_Label_Width_Mm * Mm, Width / pairs / 2);
+        const double pair_width = Width / pairs;
+        int line = -1, used = 0;
+        for (const Header_Item& item : Definition.Header) {
+            if (line < 0 || used + item.Span > pairs) {
+                ++line;
+                used = 0;
+            }
+            if (line == source.Index) {
+                const QString value = item.Field.isEmpty() ? item.Text : Header_Value(item.Field);
+                cells.push_back({used * pair_width, label_width, item.Label, &Header_Font, Qt::AlignHCenter});
+                cells.push_back({used * pair_width + label_width, item.Span * pair_width - label_width, value,
+                                 &Header_Font, Qt::AlignLeft});
+            }
+            used += item.Span;
+        }
+        if (!cells.empty())
+            cells.back().Width = Width - cells.back().X;
+        break;
+    }
+    case Source::Table_Header: {
+        double x = 0;
+        for (size_t c = 0; c < Column_Widths.size(); ++c) {
+            cells.push_back({x, Column_Widths[c], Definition.Columns[c].Title, &Table_Header_Font, Qt::AlignHCenter});
+            cells.back().Shade = true;
+            x += Column_Widths[c];
+        }
+        break;
+    }
+    case Source::Row: {
+        const auto& record = Records[Shown_Records[source.Index]];
+        double x = 0;
+        for (size_t c = 0; c < Column_Widths.size(); ++c) {
+            const int slot = Column_Slots[c];
+            const QString text = slot >= 0 && slot < int(record.size()) ? record[slot] : QString();
+            cells.push_back({x, Column_Widths[c], text, &Body_Font, To_Qt(Definition.Columns[c].Align)});
+            x += Column_Widths[c];
+        }
+        break;
+    }
+    case Source::Empty_Text:
+        cells.push_back({0, Width, Definition.Empty_Text, &Body_Font, Qt::AlignHCenter});
+        break;
+    case Source::Signatures: {
+        const double share = Width / double(Definition.Signatures.size());
+        for (int i = 0; i < Definition.Signatures.size(); ++i) {
+            Cell cell{share * i, share, Definition.Signatures[i] + QStringLiteral("："), &Signature_Font, Qt::AlignLeft, false};
+            cell.Sign_Line = true;
+            cells.push_back(cell);
+        }
+        break;
+    }
+    }
+    return cells;
+}
+
+Flow_Block Report_Layout::Measure(const std::vector<Cell>& cells, Flow_Block::Kind role, double padding,
+                                  const QFont& font) const
+{
+    Flow_Block block;
+    block.Role = role;
+    block.Padding = padding;
+    block.Min_Text = QFontMetricsF(font).height();
+    for (const Cell& cell : cells) {
+        std::vector<double> heights;
+        if (!cell.Text.isEmpty()) {
+            QTextLayout layout(cell.Text, *cell.Font);
+            Lay_Out(layout, Inner_Width(cell.Width, cell.Frame));
+            const int count = cell.Max_Lines > 0 ? std::min(cell.Max_Lines, layout.lineCount()) : layout.lineCount();
+            for (int i = 0; i < count; ++i)
+                heights.push_back(layout.lineAt(i).height());
+        }
+        block.Cells.push_back(std::move(heights));
+    }
+    return block;
 }
 
 void Report_Layout::Paint(QPainter& painter, int page) const
@@ -241,68 +357,80 @@ void Report_Layout::Paint(QPainter& painter, int page) const
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
 
-    double y = Top;
-    if (!Definition.Title.isEmpty() && (page == 0 || Definition.Title_Every_Page)) {
-        Draw_Text(painter, QRectF(Left, y, Width, Title_Height - Title_Gap), Definition.Title, Title_Font, Qt::AlignHCenter);
-        y += Title_Height;
+    if (Band_Height > 0) {
+        const std::vector<Cell> cells = Band_Cells();
+        const double text = Band_Height - Band_Gap;
+        Paint_Cells(painter, cells, Top, text, std::vector<std::pair<int, int>>(cells.size(), {0, Band_Lines}), true);
+        painter.drawLine(QPointF(Left, Top + text + Band_Gap / 3), QPointF(Left + Width, Top + text + Band_Gap / 3));
     }
-    if (page == 0 || Definition.Header_Every_Page)
-        Paint_Header_Block(painter, y);
-    Paint_Table_Header(painter, y);
-    const Page_Rows& rows = Pages[page];
-    for (int row = rows.First_Row; row < rows.First_Row + rows.Row_Count; ++row)
-        Paint_Row(painter, row, y);
+    for (size_t i = 0; i < Fixed_Blocks.size(); ++i) {
+        const Flow_Block& block = Fixed_Blocks[i];
+        const std::vector<Cell> cells = Cells_Of(Fixed_Sources[i]);
+        Paint_Cells(painter, cells, Top + Fixed_Y[i], Whole_Text(block) + 2 * block.Padding,
+                    std::vector<std::pair<int, int>>(cells.size(), {0, -1}), true);
+    }
+    for (const Block_Part& part : Pages[page])
+        Paint_Cells(painter, Cells_Of(Sources[part.Block]), Flow_Top + part.Y, part.Height, part.Lines, part.Whole);
     Paint_Footer(painter, page);
     painter.restore();
 }
 
-void Report_Layout::Paint_Header_Block(QPainter& painter, double& y) const
+void Report_Layout::Paint_Cells(QPainter& painter, const std::vector<Cell>& cells, double top, double height,
+                                const std::vector<std::pair<int, int>>& lines, bool centred) const
 {
-    if (Header_Lines.empty())
+    for (size_t c = 0; c < cells.size() && c < lines.size(); ++c)
+        Paint_Cell(painter, cells[c], QRectF(Left + cells[c].X, top, cells[c].Width, height), lines[c].first,
+                   lines[c].second, centred);
+}
+
+void Report_Layout::Paint_Cell(QPainter& painter, const Cell& cell, const QRectF& box, int first, int count,
+                               bool centred) const
+{
+    if (cell.Shade)
+        painter.fillRect(box, QColor(0xEE, 0xEE, 0xEE));
+    if (cell.Frame)
+        painter.drawRect(box);
+    if (cell.Text.isEmpty() || count == 0)
         return;
-    for (const Header_Line& line : Header_Lines) {
-        for (const Header_Cell& cell : line.Cells) {
-            const QRectF label(Left + cell.X, y, cell.Label_Width, line.Height);
-            const QRectF value(label.right(), y, cell.Value_Width, line.Height);
-            painter.drawRect(label);
-            painter.drawRect(value);
-            Draw_Text(painter, Inner(label), cell.Item->Label, Header_Font, Qt::AlignHCenter);
-            const QString text = cell.Item->Field.isEmpty() ? cell.Item->Text : Value(0, cell.Item->Field);
-            Draw_Text(painter, Inner(value), text, Header_Font, Qt::AlignLeft);
+    const QRectF inner = cell.Frame ? box.adjusted(Pad_X, Pad_Y, -Pad_X, -Pad_Y) : box;
+    QTextLayout layout(cell.Text, *cell.Font);
+    Lay_Out(layout, inner.width());
+    const int end = count < 0 ? layout.lineCount() : std::min(layout.lineCount(), first + count);
+    if (first >= end)
+        return;
+    const bool elide = cell.Max_Lines > 0 && layout.lineCount() > end;
+    const double first_y = layout.lineAt(first).y();
+    const double height = layout.lineAt(end - 1).y() + layout.lineAt(end - 1).height() - first_y;
+    const double top = inner.top() + (centred ? std::max(0.0, (inner.height() - height) / 2) : 0);
+    auto left_of = [&](double text_width) {
+        if (cell.Align & Qt::AlignHCenter)
+            return inner.left() + (inner.width() - text_width) / 2;
+        if (cell.Align & Qt::AlignRight)
+            return inner.left() + inner.width() - text_width;
+        return inner.left();
+    };
+    double text_end = inner.left();
+    for (int i = first; i < end; ++i) {
+        QTextLine line = layout.lineAt(i);
+        if (elide && i == end - 1) {
+            // The rest of the text on one line, ending in "…".
+            const QFontMetricsF metrics(*cell.Font);
+            const QString rest = metrics.elidedText(cell.Text.mid(line.textStart()), Qt::ElideRight, inner.width());
+            const double x = left_of(metrics.horizontalAdvance(rest));
+            painter.setFont(*cell.Font);
+            painter.drawText(QPointF(x, top + line.y() - first_y + line.ascent()), rest);
+            text_end = x + metrics.horizontalAdvance(rest);
+            continue;
         }
-        y += line.Height;
+        const double x = left_of(line.naturalTextWidth());
+        line.draw(&painter, QPointF(x - line.x(), top - first_y));
+        text_end = x + line.naturalTextWidth();
     }
-    y += Block_Gap;
-}
-
-void Report_Layout::Paint_Table_Header(QPainter& painter, double& y) const
-{
-    double x = Left;
-    for (size_t c = 0; c < Column_Widths.size(); ++c) {
-        const QRectF cell(x, y, Column_Widths[c], Table_Header_Height);
-        painter.fillRect(cell, QColor(0xEE, 0xEE, 0xEE));
-        painter.drawRect(cell);
-        Draw_Text(painter, Inner(cell), Definition.Columns[c].Title, Table_Header_Font, Qt::AlignHCenter);
-        x += Column_Widths[c];
+    if (cell.Sign_Line) {
+        const QTextLine last = layout.lineAt(end - 1);
+        const double baseline = top + last.y() - first_y + last.ascent() + 0.6 * Mm;
+        painter.drawLine(QPointF(text_end + 1 * Mm, baseline), QPointF(box.right() - 4 * Mm, baseline));
     }
-    y += Table_Header_Height;
-}
-
-void Report_Layout::Paint_Row(QPainter& painter, int row, double& y) const
-{
-    const int record = Shown_Records[row];
-    const double height = Row_Heights[row];
-    const QFont font = Scaled(Body_Font, Row_Scales[row]);
-    double x = Left;
-    for (size_t c = 0; c < Column_Widths.size(); ++c) {
-        const QRectF cell(x, y, Column_Widths[c], height);
-        painter.drawRect(cell);
-        const int slot = Column_Slots[c];
-        if (slot >= 0 && slot < int(Records[record].size()))
-            Draw_Text(painter, Inner(cell), Records[record][slot], font, To_Qt(Definition.Columns[c].Align));
-        x += Column_Widths[c];
-    }
-    y += height;
 }
 
 void Report_Layout::Paint_Footer(QPainter& painter, int page) const
@@ -313,5 +441,6 @@ void Report_Layout::Paint_Footer(QPainter& painter, int page) const
     text.replace(QLatin1String("{page}"), QString::number(page + 1));
     text.replace(QLatin1String("{pages}"), QString::number(Page_Count()));
     const double height = Footer_Height - Footer_Gap;
-    Draw_Text(painter, QRectF(Left, Top + Height - height, Width, height), text, Footer_Font, To_Qt(Definition.Footer_Align));
+    const Cell cell{0, Width, text, &Footer_Font, To_Qt(Definition.Footer_Align), false};
+    Paint_Cell(painter, cell, QRectF(Left, Top + Height - height, Width, height), 0, -1, true);
 }

@@ -2,8 +2,15 @@
 // Lays a template and its posted records out into pages and paints them. Everything is measured
 // in a fixed unit of 1/100 mm with pixel-sized fonts, so the pages come out the same on the
 // screen, a printer and a PDF writer; painting scales that unit to the device.
+//
+// A page, top to bottom: the parts repeated on every page (page header band, and the title and
+// header block when they repeat), the flow area, the footer. The flow (the title and header block
+// when they are on the first page only, the table, the signatures) is split into pages by
+// Page_Breaker; a block that does not fit continues on the next page, so nothing is cut off and
+// nothing reaches into the footer.
 
 #include <QFont>
+#include <QRectF>
 #include <QString>
 #include <vector>
 
@@ -18,46 +25,72 @@ struct Report_Layout {
     // records: the posted records, one value per slot in the order of Report_Template::Field_Names.
     Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records);
 
+    // False when not even one row fits on an empty page; the layout then has no pages and
+    // Fit_Error says what does not fit.
+    bool Fits() const { return !Pages.empty(); }
+    QString Fit_Error() const { return Fit_Error_; }
+
     int Page_Count() const { return static_cast<int>(Pages.size()); }
     double Page_Width() const { return Paper_Width; }    // in layout units
     double Page_Height() const { return Paper_Height; }
+    double Footer_Top() const { return Flow_Bottom; }    // nothing but the footer lies below
     // Paints page in layout units, origin at the paper's top-left corner.
     void Paint(QPainter& painter, int page) const;
 
     // What the layout decided; exposed for tests.
     std::vector<int> Shown_Records;       // record index of each table row, in order
-    std::vector<double> Row_Heights;
-    std::vector<double> Row_Scales;       // font scale of each row (1 unless shrunk to fit a page)
-    std::vector<Page_Rows> Pages;
+    std::vector<Page_Plan> Pages;
 
 private:
-    struct Header_Cell {
-        double X, Label_Width, Value_Width;
-        const Header_Item* Item;
+    // One text cell of a block, as measured and as painted. Every element of a page is painted
+    // through Paint_Cell.
+    struct Cell {
+        double X = 0, Width = 0;          // from the left margin
+        QString Text;
+        const QFont* Font = nullptr;
+        Qt::Alignment Align = Qt::AlignLeft;
+        bool Frame = true;                // cell border and inner padding
+        bool Shade = false;               // the table header's grey
+        bool Sign_Line = false;           // a line to sign on after the text
+        int Max_Lines = 0;                // more lines end in "…" (0: no limit)
     };
-    struct Header_Line {
-        std::vector<Header_Cell> Cells;
-        double Height;
+    enum class Source { Title, Header_Line, Table_Header, Row, Empty_Text, Signatures };
+    struct Block_Source {
+        Source Kind;
+        int Index = 0;                    // header line or table row
     };
 
     QString Value(int record, const QString& field) const;
-    void Paint_Header_Block(QPainter& painter, double& y) const;
-    void Paint_Table_Header(QPainter& painter, double& y) const;
-    void Paint_Row(QPainter& painter, int row, double& y) const;
+    QString Header_Value(const QString& field) const;
+    std::vector<Cell> Cells_Of(const Block_Source& source) const;
+    std::vector<Cell> Band_Cells() const;
+    Flow_Block Measure(const std::vector<Cell>& cells, Flow_Block::Kind role, double padding, const QFont& font) const;
+    // Paints lines [first, first + count) of each cell inside the band from top, height high;
+    // a block in one part has its text centred vertically, a part of a split block starts at the top.
+    void Paint_Cells(QPainter& painter, const std::vector<Cell>& cells, double top, double height,
+                     const std::vector<std::pair<int, int>>& lines, bool centred) const;
+    void Paint_Cell(QPainter& painter, const Cell& cell, const QRectF& box, int first, int count, bool centred) const;
     void Paint_Footer(QPainter& painter, int page) const;
 
     const Report_Template& Definition;
     const std::vector<std::vector<QString>>& Records;
     QStringList Field_Order;
+    std::vector<std::pair<QString, QString>> Header_Values;   // field, value of the first record that has one
 
-    QFont Title_Font, Header_Font, Body_Font, Table_Header_Font, Footer_Font;
+    QFont Title_Font, Header_Font, Body_Font, Table_Header_Font, Footer_Font, Band_Font, Signature_Font;
     double Paper_Width = 0, Paper_Height = 0;
     double Left = 0, Top = 0, Width = 0, Height = 0;   // the printable area
     std::vector<double> Column_Widths;
     std::vector<int> Column_Slots;
-    double Title_Height = 0;
-    std::vector<Header_Line> Header_Lines;
-    double Header_Height = 0;           // the grid, without the title
-    double Table_Header_Height = 0;
+
+    std::vector<Flow_Block> Blocks;         // the flow, in order
+    std::vector<Block_Source> Sources;      // what each block shows
+    // Blocks painted whole at the top of every page, below the band, each at its offset.
+    std::vector<Block_Source> Fixed_Sources;
+    std::vector<Flow_Block> Fixed_Blocks;
+    std::vector<double> Fixed_Y;
+    double Band_Height = 0;                 // the page header band with its rule and gap
+    double Flow_Top = 0, Flow_Bottom = 0;   // the flow area of every page
     double Footer_Height = 0;
+    QString Fit_Error_;
 };

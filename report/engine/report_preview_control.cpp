@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "dialogs/dialog_service.h"
 #include "report/engine/report_engine.h"
 
 namespace {
@@ -93,8 +94,8 @@ Report_Preview_Control::Report_Preview_Control(Report_Engine* engine, QWidget* p
     layout->addWidget(Ui->Scroll, 1);
 
     connect(Ui->Print_Button, &QToolButton::clicked, this, [this] {
-        if (Engine && Started)
-            Engine->Print(this, Report_Engine::Records::Keep);
+        if (Engine && Started && !Engine->Print(this, Report_Engine::Records::Keep) && !Engine->Last_Error().isEmpty())
+            Dialogs().Message(Engine->Last_Error());
     });
     connect(Ui->First, &QToolButton::clicked, this, [this] { Show_Page(0); });
     connect(Ui->Previous, &QToolButton::clicked, this, [this] { Show_Page(Page - 1); });
@@ -124,6 +125,9 @@ void Report_Preview_Control::Start()
     Started = true;
     Page = 0;
     Update_Controls();
+    // Pages that cannot hold a row are not shown half-made: say why there is nothing to see.
+    if (Engine->Has_Template() && !Engine->Fits())
+        Dialogs().Message(Engine->Last_Error());
 }
 
 void Report_Preview_Control::Stop()

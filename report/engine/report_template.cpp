@@ -220,8 +220,9 @@ void Read_Header(const QJsonObject& object, Report_Template& definition)
 void Read_Table(const QJsonObject& object, Report_Template& definition)
 {
     const Object_Reader table(object, QStringLiteral("table"),
-                              {"omit_empty_rows", "font", "header_font", "columns"});
+                              {"omit_empty_rows", "font", "header_font", "columns", "empty_text"});
     definition.Omit_Empty_Rows = table.Flag("omit_empty_rows", false);
+    definition.Empty_Text = table.Text("empty_text");
     definition.Body_Font = Read_Font(table, "font", definition.Body_Font);
     definition.Table_Header_Font = Read_Font(table, "header_font", definition.Table_Header_Font);
     const QJsonArray columns = table.List("columns");
@@ -243,6 +244,46 @@ void Read_Table(const QJsonObject& object, Report_Template& definition)
         column.Width_Mm = reader.Number("width_mm", 20, 1, Max_Page_Mm);
         column.Align = Read_Align(reader, Cell_Align::Center);
         definition.Columns.push_back(column);
+    }
+}
+
+void Read_Page_Header(const QJsonObject& object, Report_Template& definition)
+{
+    const Object_Reader band(object, QStringLiteral("page_header"), {"items", "font"});
+    definition.Page_Header_Font = Read_Font(band, "font", definition.Page_Header_Font);
+    const QJsonArray items = band.List("items");
+    if (items.size() > 4)
+        Fail(QStringLiteral("\"page_header.items\" 最多 4 项"));
+    for (int i = 0; i < items.size(); ++i) {
+        const QString path = QStringLiteral("page_header.items[%1]").arg(i);
+        if (!items[i].isObject())
+            Fail(QStringLiteral("\"%1\" 应为对象 {...}").arg(path));
+        const QJsonObject item_object = items[i].toObject();
+        const Object_Reader reader(item_object, path, {"label", "field", "text", "align"});
+        Band_Item item;
+        item.Label = reader.Text("label");
+        item.Field = reader.Text("field");
+        item.Text = reader.Text("text");
+        item.Align = Read_Align(reader, Cell_Align::Left);
+        if (!item.Field.isEmpty() && !item.Text.isEmpty())
+            Fail(QStringLiteral("\"%1\" 只能有 field 或 text 之一").arg(path));
+        if (item.Label.isEmpty() && item.Field.isEmpty() && item.Text.isEmpty())
+            Fail(QStringLiteral("\"%1\" 需要 label、field 或 text").arg(path));
+        definition.Page_Header.push_back(item);
+    }
+}
+
+void Read_Signatures(const QJsonObject& object, Report_Template& definition)
+{
+    const Object_Reader signatures(object, QStringLiteral("signatures"), {"labels", "font"});
+    definition.Signature_Font = Read_Font(signatures, "font", definition.Signature_Font);
+    const QJsonArray labels = signatures.List("labels");
+    if (labels.size() > 8)
+        Fail(QStringLiteral("\"signatures.labels\" 最多 8 项"));
+    for (int i = 0; i < labels.size(); ++i) {
+        if (!labels[i].isString())
+            Fail(QStringLiteral("\"signatures.labels[%1]\" 应为文本").arg(i));
+        definition.Signatures << labels[i].toString();
     }
 }
 
@@ -269,7 +310,8 @@ Report_Template Read_Template(const QJsonObject& root)
     if (root.value(QStringLiteral("format")) != QJsonValue(Format_Marker))
         Fail(QStringLiteral("这不是 Corvane 报表模版（需要 \"format\": \"%1\"）").arg(Format_Marker));
     const Object_Reader top(root, QString(),
-                            {"format", "version", "page", "font", "title", "header", "table", "footer"});
+                            {"format", "version", "page", "font", "page_header", "title", "header", "table",
+                             "signatures", "footer"});
     const double version = top.Number("version", 0, 0, 1e9);
     if (version != 1)
         Fail(QStringLiteral("不支持的模版版本 %1（支持 1）").arg(version));
@@ -286,6 +328,8 @@ Report_Template Read_Template(const QJsonObject& root)
     definition.Body_Font = {base.Family, base.Size_Pt, base.Bold};
     definition.Table_Header_Font = {base.Family, base.Size_Pt, true};
     definition.Footer_Font = {base.Family, 9, false};
+    definition.Page_Header_Font = {base.Family, 9, false};
+    definition.Signature_Font = {base.Family, base.Size_Pt, false};
 
     Read_Page(top.Child("page"), definition);
 
@@ -295,6 +339,7 @@ Report_Template Read_Template(const QJsonObject& root)
     definition.Title_Font = Read_Font(title, "font", definition.Title_Font);
     definition.Title_Every_Page = title.Flag("every_page", false);
 
+    Read_Page_Header(top.Child("page_header"), definition);
     Read_Header(top.Child("header"), definition);
     if (!top.Has("table"))
         Fail(QStringLiteral("缺少 \"table\"（明细表）"));
@@ -305,7 +350,27 @@ Report_Template Read_Template(const QJsonObject& root)
     definition.Footer_Pattern = footer.Text("pattern");
     definition.Footer_Align = Read_Align(footer, Cell_Align::Center);
     definition.Footer_Font = Read_Font(footer, "font", definition.Footer_Font);
+    Read_Signatures(top.Child("signatures"), definition);
     return definition;
+}
+
+// Refuses a field name the program does not fill (when it says which it fills), naming the
+// member, so a misspelt name or a stray blank is reported instead of printing empty.
+void Check_Field_Names(const Report_Template& definition, const QStringList& known)
+{
+    if (known.isEmpty())
+        return;
+    auto check = [&](const QString& field, const QString& member) {
+        if (!field.isEmpty() && !known.contains(field))
+            Fail(QStringLiteral("\"%1\" 的字段名 \"%2\" 不是程序提供的字段（字段名见 docs/template-format.md）")
+                     .arg(member, field));
+    };
+    for (size_t i = 0; i < definition.Page_Header.size(); ++i)
+        check(definition.Page_Header[i].Field, QStringLiteral("page_header.items[%1].field").arg(i));
+    for (size_t i = 0; i < definition.Header.size(); ++i)
+        check(definition.Header[i].Field, QStringLiteral("header.items[%1].field").arg(i));
+    for (size_t i = 0; i < definition.Columns.size(); ++i)
+        check(definition.Columns[i].Field, QStringLiteral("table.columns[%1].field").arg(i));
 }
 
 }   // namespace
@@ -322,13 +387,17 @@ QStringList Report_Template::Field_Names() const
     };
     for (const Header_Item& item : Header)
         add(item.Field);
+    for (const Band_Item& item : Page_Header)
+        add(item.Field);
     for (const Table_Column& column : Columns)
         add(column.Field);
     return names;
 }
 
-Template_Result Parse_Report_Template(const QByteArray& bytes, const QString& source_name)
+Template_Result Parse_Report_Template(const QByteArray& bytes, const QString& source_name,
+                                      const QStringList& known_fields)
 {
+
     const QString prefix = QStringLiteral("报表模版 \"%1\"：").arg(source_name);
     if (bytes.trimmed().isEmpty())
         return {std::nullopt, prefix + QStringLiteral("文件是空的")};
@@ -346,7 +415,9 @@ Template_Result Parse_Report_Template(const QByteArray& bytes, const QString& so
     if (!document.isObject())
         return {std::nullopt, prefix + QStringLiteral("顶层应为 JSON 对象 {...}")};
     try {
-        return {Read_Template(document.object()), QString()};
+        Report_Template definition = Read_Template(document.object());
+        Check_Field_Names(definition, known_fields);
+        return {std::move(definition), QString()};
     } catch (const Template_Fault& fault) {
         return {std::nullopt, prefix + QString::fromStdString(fault.what())};
     } catch (const std::exception& error) {

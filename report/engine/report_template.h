@@ -25,6 +25,14 @@ struct Header_Item {
     int Span = 1;        // label/value pairs of the header grid this item takes
 };
 
+// One item of the page header band: "label：value" (or the fixed text) in its share of the line.
+struct Band_Item {
+    QString Label;
+    QString Field;       // empty for a fixed text
+    QString Text;
+    Cell_Align Align = Cell_Align::Left;
+};
+
 struct Table_Column {
     QString Title;
     QString Field;
@@ -49,6 +57,10 @@ struct Report_Template {
     Template_Font Table_Header_Font;
     Template_Font Footer_Font;
 
+    // The page header band at the top of every page, above the title.
+    std::vector<Band_Item> Page_Header;
+    Template_Font Page_Header_Font;
+
     QString Title;
     bool Title_Every_Page = false;
 
@@ -59,6 +71,10 @@ struct Report_Template {
 
     bool Omit_Empty_Rows = false;
     std::vector<Table_Column> Columns;
+    QString Empty_Text;          // shown across the table when it has no row
+
+    QStringList Signatures;      // labels of the signature lines after the table
+    Template_Font Signature_Font;
 
     QString Footer_Pattern;      // "{page}" and "{pages}" are replaced
     Cell_Align Footer_Align = Cell_Align::Center;
@@ -72,8 +88,11 @@ struct Template_Result {
     QString Error;   // names the source and the fault when Definition is empty
 };
 
-// Reads a template from bytes; source_name stands for the file in error messages.
-Template_Result Parse_Report_Template(const QByteArray& bytes, const QString& source_name);
+// Reads a template from bytes; source_name stands for the file in error messages. When
+// known_fields is not empty, a field name outside it is refused, so a misspelt name is reported
+// instead of printing empty.
+Template_Result Parse_Report_Template(const QByteArray& bytes, const QString& source_name,
+                                      const QStringList& known_fields = {});
 
 // Largest template file the reader accepts; real templates are a few kilobytes.
 inline constexpr qint64 Template_Max_Bytes = 1 << 20;

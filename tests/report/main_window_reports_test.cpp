@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include "report/engine/report_engine.h"
@@ -55,7 +56,7 @@ TEST_F(Main_Window_Reports, Print_Action_And_The_Fill_Wrappers_Use_The_Preview_R
     Get_Config().Default_Print_Template = 1;
     Fill_Project(Form->Project(), 3, 0b111);
     Form->Print_Act->trigger();
-    EXPECT_EQ(Scripted().Texts_Of(Shown_Dialog::Kind::Exec).size(), 3u) << "one print dialog per component";
+    EXPECT_EQ(Scripted().Texts_Of(Shown_Dialog::Kind::Exec).size(), 1u) << "one print dialog for the series";
 
     Report_Engine& report = *Preview().Grid_Report;
     report.Set_Fetch_Record_Handler([&](bool& end) {
@@ -68,6 +69,30 @@ TEST_F(Main_Window_Reports, Print_Action_And_The_Fill_Wrappers_Use_The_Preview_R
     EXPECT_EQ(report.Record_Value(0, "构件名称"), QStringLiteral("构件1"));
     EXPECT_EQ(report.Record_Value(0, "测区值").left(6), " 41 42");
     EXPECT_FALSE(Form->Bind_Report_Fields(nullptr));
+}
+
+TEST_F(Main_Window_Reports, The_Pdf_Folder_Is_The_Folder_Of_The_Project_Last_Saved_Else_The_Working_Folder)
+{
+    Write(Template_Kind::Component, "默认模版", Template_Json({}, {"序号", "构件名称"}));
+    Get_Config().Component_Template = Gbk("默认模版");
+    Get_Config().Default_Print_Template = 0;
+    Fill_Project(Form->Project(), 1, 1);
+    QTemporaryDir projects;
+    QStringList proposed;
+    auto print = [&](QDialog& dialog) {
+        QString file;
+        const int result = Accept_To_Pdf(dialog, {}, &file);
+        proposed << QFileInfo(file).absolutePath();
+        return result;
+    };
+    Scripted().Exec_Next(print);
+    Form->Print_Act->trigger();
+    Scripted().Save_Next(projects.filePath(QStringLiteral("工程.prj")));
+    Form->Save_Act->trigger();
+    Scripted().Exec_Next(print);
+    Form->Print_Act->trigger();
+    EXPECT_TRUE(Scripted().Messages().isEmpty()) << Scripted().Messages().join(";").toStdString();
+    EXPECT_EQ(proposed, (QStringList{QFileInfo(App_Dir.path()).absoluteFilePath(), QFileInfo(projects.path()).absoluteFilePath()}));
 }
 
 TEST_F(Main_Window_Reports, First_Showing_Takes_The_First_Templates_And_Saves)

@@ -1,6 +1,7 @@
 // Template loading and the print and preview commands, driven through the dialog seam.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ protected:
     Report_Field_Handles Handles;
     TReport_Print_Preview Preview;
     int Stored = 0;
-    Report_Command_Context Context{Project, Handles, &Preview, Get_Config(), [this] { ++Stored; }, nullptr};
+    Report_Command_Context Context{Project, Handles, &Preview, Get_Config(), [this] { ++Stored; }, nullptr, {}};
 };
 
 TEST_F(Command_Test, Missing_Or_Unsafe_Template_Names_Are_Reported_As_Missing)
@@ -188,41 +189,135 @@ TEST_F(Command_Test, Preview_Shows_The_Window_Once_Per_Report)
     EXPECT_TRUE(Dialogs->Messages().isEmpty());
 }
 
-TEST_F(Command_Test, Print_Is_One_Job_For_The_Component_Report_And_One_Per_Checked_Component)
+TEST_F(Command_Test, The_Component_Report_Is_One_Job_In_The_Project_Folder)
 {
     Fill_Project(Project, 3, 0b011);
     QTemporaryDir out;
-    QStringList jobs;   // per print dialog: the records' component names, joined
-    auto print = [&](QDialog& dialog) {
-        const Report_Engine& report = *Preview.Grid_Report;
-        QStringList names;
-        for (int i = 0; i < report.Record_Count(); ++i)
-            names << report.Record_Value(i, QStringLiteral("构件名称"));
-        jobs << names.join(",");
-        // The job goes to a PDF file instead of a printer.
-        auto& print_dialog = dynamic_cast<QPrintDialog&>(dialog);
-        print_dialog.printer()->setOutputFileName(out.filePath(QStringLiteral("job%1.pdf").arg(jobs.size())));
-        return QDialog::Accepted;
-    };
-    struct Case {
-        int choice;
-        QStringList jobs;
-    } cases[] = {
-        {0, {QStringLiteral("构件1,构件2,")}},
-        {1, {QStringLiteral("构件1,,"), QStringLiteral("构件2,,")}},
-    };
-    for (const Case& c : cases) {
-        Use_Print_Choice(c.choice);
-        Dialogs->Shown.clear();
-        jobs.clear();
-        for (int i = 0; i < 3; ++i)
-            Dialogs->Exec_Next(print);
-        Run_Report_Command(Context, Report_Output::Print);
-        EXPECT_TRUE(Dialogs->Messages().isEmpty()) << c.choice;
-        EXPECT_EQ(jobs, c.jobs) << c.choice;
-        EXPECT_EQ(Execs_Of("Report_Print_Preview"), 0) << "printing does not show the window";
-        EXPECT_GT(QFileInfo(out.filePath("job1.pdf")).size(), 0) << c.choice;
+    Context.Pdf_Folder = out.path();
+    Use_Print_Choice(0);
+    QString proposed;
+    Dialogs->Exec_Next([&](QDialog& dialog) { return Accept_To_Pdf(dialog, {}, &proposed); });
+    Run_Report_Command(Context, Report_Output::Print);
+    EXPECT_TRUE(Dialogs->Messages().isEmpty()) << Dialogs->Messages().join(";").toStdString();
+    EXPECT_EQ(Execs(), 1);
+    EXPECT_EQ(Execs_Of("Report_Print_Preview"), 0) << "printing does not show the window";
+    EXPECT_EQ(proposed, out.filePath(QStringLiteral("测试报表.pdf"))) << "the report's title in the project folder";
+    const QString text = Pdf_Text(proposed);
+    EXPECT_TRUE(text.contains(QStringLiteral("构件1")) && text.contains(QStringLiteral("构件2"))) << text.toStdString();
+}
+
+TEST_F(Command_Test, Area_Reports_Are_One_Dialog_And_One_File_Per_Checked_Component)
+{
+    Fill_Project(Project, 4, 0b1011);
+    Project.Get_Component(3)->Component_Name = Gbk("屋面/梁:3");
+    QTemporaryDir out;
+    Use_Print_Choice(1);
+    Dialogs->Exec_Next([&](QDialog& dialog) { return Accept_To_Pdf(dialog, out.filePath(QStringLiteral("原始记录.pdf"))); });
+    Run_Report_Command(Context, Report_Output::Print);
+    EXPECT_TRUE(Dialogs->Messages().isEmpty()) << Dialogs->Messages().join(";").toStdString();
+    EXPECT_EQ(Execs(), 1) << "one print dialog for the series";
+    const QStringList files = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+    const QStringList names{QStringLiteral("构件1"), QStringLiteral("构件2"), QStringLiteral("屋面/梁:3")};
+    ASSERT_EQ(files, (QStringList{QStringLiteral("原始记录-001-构件1.pdf"), QStringLiteral("原始记录-002-构件2.pdf"),
+                                  QStringLiteral("原始记录-004-屋面_梁_3.pdf")}));
+    for (int i = 0; i < files.size(); ++i) {
+        const QString text = Pdf_Text(out.filePath(files[i]));
+        EXPECT_TRUE(text.contains(QStringLiteral("41 42 43"))) << files[i].toStdString();
+        for (int j = 0; j < names.size(); ++j)
+            EXPECT_EQ(text.contains(names[j]), i == j) << files[i].toStdString() << " " << names[j].toStdString();
     }
+}
+
+TEST_F(Command_Test, Cancel_Stops_The_Series_And_A_Printer_Failure_Is_Shown)
+{
+    Fill_Project(Project, 3, 0b111);
+    Use_Print_Choice(1);
+    Dialogs->Exec_Next([](QDialog&) { return QDialog::Rejected; });
+    Run_Report_Command(Context, Report_Output::Print);
+    EXPECT_EQ(Execs(), 1);
+    EXPECT_TRUE(Dialogs->Messages().isEmpty());
+
+    for (int choice : {0, 1}) {
+        Use_Print_Choice(choice);
+        Dialogs->Shown.clear();
+        const QString unwritable = QStringLiteral("/nonexistent-folder/报告.pdf");
+        Dialogs->Exec_Next([&](QDialog& dialog) { return Accept_To_Pdf(dialog, unwritable); });
+        Run_Report_Command(Context, Report_Output::Print);
+        EXPECT_EQ(Execs(), 1) << choice;
+        ASSERT_EQ(Dialogs->Messages().size(), 1) << choice << " one message; the series stops";
+        EXPECT_TRUE(Dialogs->Messages().front().startsWith(QStringLiteral("打印失败：无法写入文件 \"/nonexistent-folder/报告")))
+            << Dialogs->Messages().front().toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Command_Test, A_Custom_Paper_Size_Comes_Out_In_Print_And_Pdf)
+{
+    App.Write(Template_Kind::Component, "custom",
+              R"({"format": "corvane-report", "version": 1,
+                  "page": {"paper": {"width_mm": 150, "height_mm": 100}, "margins_mm": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+                  "table": {"columns": [{"field": "构件名称"}]}})");
+    Get_Config().Component_Template = "custom";
+    Fill_Project(Project, 2, 0b11);
+    Use_Print_Choice(0);
+    QTemporaryDir out;
+    const QString printed = out.filePath("printed.pdf");
+    Dialogs->Exec_Next([&](QDialog& dialog) { return Accept_To_Pdf(dialog, printed); });
+    Run_Report_Command(Context, Report_Output::Print);
+    EXPECT_TRUE(Dialogs->Messages().isEmpty()) << Dialogs->Messages().join(";").toStdString();
+    const QString exported = out.filePath("exported.pdf");
+    ASSERT_TRUE(Preview.Grid_Report->Export_Pdf(exported));
+    for (const QString& pdf : {printed, exported}) {
+        const std::vector<Pdf_Page> pages = Pdf_Pages(pdf);
+        ASSERT_EQ(pages.size(), 1u) << pdf.toStdString();
+        EXPECT_NEAR(pages[0].Width, 150 * 72 / 25.4, 1) << pdf.toStdString();
+        EXPECT_NEAR(pages[0].Height, 100 * 72 / 25.4, 1) << pdf.toStdString();
+    }
+}
+
+TEST_F(Command_Test, A_Template_That_Cannot_Hold_A_Row_Or_Names_An_Unknown_Field_Is_Refused_By_Name)
+{
+    struct Case {
+        const char* why;
+        QByteArray bytes;
+        QString part;   // of the message after the template's name
+    } cases[] = {
+        {"a 50 x 50 mm page with 72 pt type",
+         R"({"format": "corvane-report", "version": 1, "font": {"size_pt": 72},
+             "page": {"paper": {"width_mm": 50, "height_mm": 50}, "margins_mm": {"left": 5, "top": 5, "right": 5, "bottom": 5}},
+             "table": {"columns": [{"field": "构件名称"}]}})",
+         QStringLiteral("纸张 50×50 mm 的一页连明细表的表头也放不下")},
+        {"a field the program does not fill", Template_Json({"施工员"}, {"序号"}),
+         QStringLiteral("\"header.items[0].field\" 的字段名 \"施工员\" 不是程序提供的字段")},
+        {"a trailing blank", Template_Json({}, {"序号", "工程名称 "}),
+         QStringLiteral("\"table.columns[1].field\" 的字段名 \"工程名称 \" 不是程序提供的字段")},
+    };
+    Fill_Project(Project, 1, 1);
+    Use_Print_Choice(0);
+    for (const Case& c : cases) {
+        const fs::path file = App.Write(Template_Kind::Component, "bad", c.bytes);
+        Get_Config().Component_Template = "bad";
+        Dialogs->Shown.clear();
+        Run_Report_Command(Context, Report_Output::Print);
+        ASSERT_EQ(Dialogs->Messages().size(), 1) << c.why;
+        const QString message = Dialogs->Messages().front();
+        EXPECT_TRUE(message.contains(QString::fromStdU16String(file.u16string()))) << c.why << message.toStdString();
+        EXPECT_TRUE(message.contains(c.part)) << c.why << ": " << message.toStdString();
+        EXPECT_EQ(Execs(), 0) << c.why << ": nothing is printed";
+    }
+}
+
+TEST_F(Command_Test, A_Template_Name_With_A_Backslash_Is_Listed_And_Printed)
+{
+    App.Write(Template_Kind::Area, "a\\b", Template_Json({}, {"序号", "测区值"}));
+    EXPECT_EQ(List_Template_Files(App.Folder(Template_Kind::Area)), (std::vector<std::string>{"a\\b", Gbk("默认模版")}));
+    Get_Config().Area_Template = "a\\b";
+    Fill_Project(Project, 1, 1);
+    EXPECT_TRUE(Load_Report_Template(Context, Template_Kind::Area)) << Dialogs->Messages().join(";").toStdString();
+    EXPECT_TRUE(Preview.Grid_Report->Template_Path().endsWith(QStringLiteral("a\\b")));
 }
 
 }  // namespace

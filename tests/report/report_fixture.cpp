@@ -1,6 +1,12 @@
 #include "tests/report/report_fixture.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,10 +33,7 @@ QByteArray Template_Json(const QStringList& header_fields, const QStringList& co
 
 QByteArray All_Fields_Template()
 {
-    QStringList names;
-    for (const Report_Field_Def& field : Report_Field_Table)
-        names << QString::fromStdU16String(std::u16string(field.Name));
-    return Template_Json({}, names);
+    return Template_Json({}, Report_Field_Names());
 }
 
 Test_App_Dir::Test_App_Dir()
@@ -100,4 +103,65 @@ void Fill_Project(Rebound_Project& project, int count, unsigned checked)
         c->Strength_E = 78.61f;
         c->Set_Checked((checked >> i) & 1U);
     }
+}
+
+int Accept_To_Pdf(QDialog& dialog, const QString& file, QString* proposed)
+{
+    dialog.show();
+    if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
+        printers->setCurrentIndex(printers->count() - 1);
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (proposed && name)
+        *proposed = name->text();
+    if (!file.isEmpty()) {
+        dynamic_cast<QPrintDialog&>(dialog).printer()->setOutputFileName(file);
+        if (name)
+            name->setText(file);
+    }
+    dialog.accept();
+    return dialog.result();
+}
+
+namespace {
+QString Run_Pdftotext(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+}  // namespace
+
+QString Pdf_Text(const QString& path)
+{
+    return Run_Pdftotext({path, QStringLiteral("-")});
+}
+
+QString Pdf_Page::Text() const
+{
+    QString text;
+    for (const Pdf_Word& word : Words)
+        text += word.Text;
+    return text;
+}
+
+std::vector<Pdf_Page> Pdf_Pages(const QString& path)
+{
+    std::vector<Pdf_Page> pages;
+    static const QRegularExpression token(QStringLiteral(
+        R"re(<page width="([^"]*)" height="([^"]*)">|<word xMin="[^"]*" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)">([^<]*)</word>)re"));
+    const QString html = Run_Pdftotext({QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    for (auto it = token.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (!match.captured(1).isEmpty())
+            pages.push_back({match.captured(1).toDouble(), match.captured(2).toDouble(), {}});
+        else if (!pages.empty())
+            pages.back().Words.push_back({QString(match.captured(5))
+                                              .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                                              .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                                              .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                                              .replace(QStringLiteral("&amp;"), QStringLiteral("&")),
+                                          match.captured(3).toDouble(), match.captured(4).toDouble()});
+    }
+    return pages;
 }

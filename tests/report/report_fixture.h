@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
+
+class QDialog;
 
 #include "codec/gbk_codec.h"
 #include "model/rebound_project.h"
@@ -40,6 +43,27 @@ public:
 private:
     QTemporaryDir Dir;
 };
+
+// Accepts a print dialog as a user would: the "Print to File (PDF)" entry, the file name the
+// dialog proposes (stored in proposed) or the given file, then OK, which hands the dialog's
+// choices to the printer. Returns the dialog's result.
+int Accept_To_Pdf(QDialog& dialog, const QString& file = {}, QString* proposed = nullptr);
+
+// The text of a PDF as pdftotext gives it.
+QString Pdf_Text(const QString& path);
+
+// The pages of a PDF, their size and their words with the words' tops and bottoms, in points
+// from the top, as pdftotext -bbox gives them.
+struct Pdf_Word {
+    QString Text;
+    double Top, Bottom;
+};
+struct Pdf_Page {
+    double Width = 0, Height = 0;
+    std::vector<Pdf_Word> Words;
+    QString Text() const;   // the words joined without blanks
+};
+std::vector<Pdf_Page> Pdf_Pages(const QString& path);
 
 // A project with its header filled and `count` components named 构件1.., each with three areas
 // and results; `checked` tells which are checked (bit i for component i).

@@ -47,17 +47,18 @@ TEST_F(Fetch_Test, Unchecked_First_Component_Still_Carries_The_Project_Fields)
     EXPECT_EQ(Value(1, "序号"), "2");
 }
 
-TEST_F(Fetch_Test, Area_Records_Carry_The_Component_Fields_In_The_First)
+TEST_F(Fetch_Test, Area_Records_Carry_The_Component_And_Project_Fields_In_The_First)
 {
     struct Case {
         const char* why;
         int areas;   // -1: no current component
+        bool checked;
         int records;
     } cases[] = {
-        {"one area: one record with both groups", 1, 1},
-        {"three areas", 3, 3},
-        {"no areas: no record", 0, 0},
-        {"no current component: no record", -1, 0},
+        {"one area: one record with every group", 1, true, 1},
+        {"three areas", 3, true, 3},
+        {"no current component: no record", -1, true, 0},
+        {"no areas, unchecked: no record", 0, false, 0},
     };
     Fill_Project(Project, 1, 1);
     R_Component* c = Project.Get_Component(0);
@@ -66,6 +67,7 @@ TEST_F(Fetch_Test, Area_Records_Carry_The_Component_Fields_In_The_First)
             c->Remove_Area(0);
         while (static_cast<int>(c->Areas_Number) < k.areas)
             c->Add_Area();
+        c->Set_Checked(k.checked);
         Preview.Set_Report_Mode(0);
         Preview.Set_Report_Component(k.areas < 0 ? nullptr : c);
         ASSERT_EQ(Produce(), k.records) << k.why;
@@ -73,9 +75,26 @@ TEST_F(Fetch_Test, Area_Records_Carry_The_Component_Fields_In_The_First)
             EXPECT_EQ(Value(i, "序号"), QString::number(i + 1)) << k.why;
             EXPECT_FALSE(Value(i, "测区值").isEmpty()) << k.why;
             EXPECT_EQ(Value(i, "测区数"), i == 0 ? QString::number(k.areas) : QString()) << k.why;
-            EXPECT_EQ(Value(i, "工程名称"), "") << k.why;
+            EXPECT_EQ(Value(i, "工程名称"), i == 0 ? QStringLiteral("滨江花园三期") : QString()) << k.why;
+            EXPECT_EQ(Value(i, "邮编"), i == 0 ? QStringLiteral("310051") : QString()) << k.why;
         }
     }
+}
+
+TEST_F(Fetch_Test, A_Checked_Component_Without_Areas_Has_One_Record_Naming_It_Without_A_Serial)
+{
+    Fill_Project(Project, 1, 1);
+    R_Component* c = Project.Get_Component(0);
+    while (c->Areas_Number > 0)
+        c->Remove_Area(0);
+    Preview.Set_Report_Mode(0);
+    Preview.Set_Report_Component(c);
+    ASSERT_EQ(Produce(), 1);
+    EXPECT_EQ(Value(0, "构件名称"), QStringLiteral("构件1"));
+    EXPECT_EQ(Value(0, "测区数"), "0");
+    EXPECT_EQ(Value(0, "工程名称"), QStringLiteral("滨江花园三期"));
+    EXPECT_EQ(Value(0, "序号"), "");
+    EXPECT_EQ(Value(0, "测区值"), "");
 }
 
 TEST_F(Fetch_Test, A_Component_No_Longer_In_The_Project_Gives_No_Record)

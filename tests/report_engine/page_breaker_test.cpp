@@ -1,44 +1,110 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "report/engine/page_breaker.h"
 #include "tests/support/param_text.h"
 
 namespace {
 
+using Kind = Flow_Block::Kind;
+
+// A block whose cells have the given line heights; no padding, an empty block is 10 high.
+Flow_Block Block(Kind role, std::vector<std::vector<double>> cells, bool keep_whole = false, double gap = 0)
+{
+    Flow_Block block;
+    block.Role = role;
+    block.Cells = std::move(cells);
+    block.Min_Text = 10;
+    block.Keep_Whole = keep_whole || role == Kind::Table_Header;
+    block.Gap_Before = gap;
+    return block;
+}
+Flow_Block Lines(Kind role, std::vector<int> counts)
+{
+    std::vector<std::vector<double>> cells;
+    for (int count : counts)
+        cells.emplace_back(count, 10.0);
+    return Block(role, cells);
+}
+Flow_Block Header(double height) { return Block(Kind::Table_Header, {{height}}); }
+Flow_Block Row(std::vector<int> counts) { return Lines(Kind::Table_Row, std::move(counts)); }
+Flow_Block Text(std::vector<int> counts) { return Lines(Kind::Text, std::move(counts)); }
+
+// "0 1 2[4,1] | 0 2[5,0]": per page its parts; a block in one part by its number, a part of a
+// split block with the lines of each cell it holds.
+std::string Describe(const Break_Result& result)
+{
+    if (!result.Fits)
+        return "no fit at " + std::to_string(result.Failed_Block);
+    std::string text;
+    for (const Page_Plan& page : result.Pages) {
+        if (!text.empty())
+            text += " |";
+        for (const Block_Part& part : page) {
+            text += " " + std::to_string(part.Block);
+            if (!part.Whole) {
+                text += "[";
+                for (size_t c = 0; c < part.Lines.size(); ++c)
+                    text += (c ? "," : "") + std::to_string(part.Lines[c].second);
+                text += "]";
+            }
+        }
+    }
+    return text.empty() ? text : text.substr(1);
+}
+
 struct Break_Case {
     const char* Reason;
-    double Printable, First_Block, Repeated, Table_Header, Footer;
-    std::vector<double> Rows;
-    std::vector<Page_Rows> Expected;
+    std::vector<Flow_Block> Blocks;
+    int Table_Header;
+    const char* Expected;
 };
 
 void PrintTo(const Break_Case& c, std::ostream* os) { *os << c.Reason; }
 
 class Page_Breaking : public ::testing::TestWithParam<Break_Case> {};
 
-TEST_P(Page_Breaking, GivesTheRowsOfEachPage)
+// Every page has a flow area 100 high; lines are 10 high.
+TEST_P(Page_Breaking, GivesThePartsOfEachPage)
 {
     const Break_Case& c = GetParam();
-    const Page_Breaker breaker(c.Printable, c.First_Block, c.Repeated, c.Table_Header, c.Footer);
-    EXPECT_EQ(breaker.Break(c.Rows), c.Expected) << c.Reason;
+    EXPECT_EQ(Describe(Page_Breaker(100, c.Table_Header).Break(c.Blocks)), c.Expected) << c.Reason;
 }
 
-// Page 100 high, table header 10 and footer 10 on every page: 80 for rows, less the first-page block.
 INSTANTIATE_TEST_SUITE_P(Cases, Page_Breaking, ::testing::Values(
-    Break_Case{"no rows still gives one page with the headers", 100, 20, 0, 10, 10, {}, {{0, 0}}},
-    Break_Case{"rows that fit stay on the first page", 100, 20, 0, 10, 10, {20, 20, 20}, {{0, 3}}},
-    Break_Case{"a row filling the room exactly still fits", 100, 20, 0, 10, 10, {30, 30}, {{0, 2}}},
-    Break_Case{"the first-page block leaves less room on page one", 100, 40, 0, 10, 10, {20, 20, 20, 20}, {{0, 2}, {2, 2}}},
-    Break_Case{"later pages have the room of the table header and footer only", 100, 20, 0, 10, 10,
-               {30, 30, 40, 40, 40}, {{0, 2}, {2, 2}, {4, 1}}},
-    Break_Case{"a repeated block takes room on every page", 100, 0, 20, 10, 10, {30, 30, 30, 30}, {{0, 2}, {2, 2}}},
-    Break_Case{"a row taller than a page gets a page of its own", 100, 20, 0, 10, 10, {10, 200, 10}, {{0, 1}, {1, 1}, {2, 1}}},
-    Break_Case{"a first row too tall for page one but not for page two moves on", 100, 60, 0, 10, 10,
-               {50, 10}, {{0, 0}, {0, 2}}},
-    Break_Case{"a first row too tall for any page stays on page one", 100, 60, 0, 10, 10, {500, 10}, {{0, 1}, {1, 1}}},
-    Break_Case{"negative heights count as zero", 100, 20, 0, 10, 10, {-5, 60}, {{0, 2}}},
-    Break_Case{"many small rows fill page after page", 100, 0, 0, 10, 10, std::vector<double>(10, 20),
-               {{0, 4}, {4, 4}, {8, 2}}}),
+    Break_Case{"an empty report is one page with the table header", {Header(10)}, 0, "0"},
+    Break_Case{"rows that fit stay on one page", {Header(10), Row({1, 1}), Row({2})}, 0, "0 1 2"},
+    Break_Case{"a row taller than the space left continues on the next page under the table header",
+               {Header(10), Row({5}), Row({9, 1})}, 0, "0 1 2[4,1] | 0 2[5,0]"},
+    Break_Case{"a row longer than a page runs over as many pages as it needs",
+               {Header(10), Row({25, 1})}, 0, "0 1[9,1] | 0 1[9,0] | 0 1[7,0]"},
+    Break_Case{"a row starts on a page with other rows only with a line of each cell",
+               {Header(10), Row({7}), Block(Kind::Table_Row, {{10, 10}, {30}})}, 0, "0 1 | 0 2"},
+    Break_Case{"the header block continues on the next page, without the table header",
+               {Text({12, 1}), Header(10), Row({1})}, 1, "0[10,1] | 0[2,0] 1 2"},
+    Break_Case{"the table header is kept with the first row", {Text({9}), Header(10), Row({1})}, 1, "0 | 1 2"},
+    Break_Case{"a block kept whole moves to the next page",
+               {Header(10), Row({8}), Block(Kind::Text, {{10, 10}, {10}}, true)}, 0, "0 1 | 2"},
+    Break_Case{"a gap counts toward the space a block needs",
+               {Header(10), Row({8}), Block(Kind::Text, {{10}}, false, 5)}, 0, "0 1 | 2"},
+    Break_Case{"a line taller than an empty page does not fit", {Header(60), Row({1}), Block(Kind::Table_Row, {{50}})}, 0,
+               "no fit at 2"},
+    Break_Case{"a table header taller than a page does not fit", {Header(120), Row({1})}, 0, "no fit at 0"},
+    Break_Case{"a block kept whole and taller than a page does not fit",
+               {Header(10), Block(Kind::Text, std::vector<std::vector<double>>{std::vector<double>(11, 10.0)}, true)}, 0,
+               "no fit at 1"}),
     [](const auto& info) { return Param_Name(info.param.Reason); });
+
+TEST(Page_Breaking, AGapIsLeftOutAtTheTopOfAPageAndPartsStackWithoutOverlap)
+{
+    const Break_Result result =
+        Page_Breaker(100, 0).Break({Header(10), Row({8}), Block(Kind::Text, {{10}}, false, 5), Row({3})});
+    ASSERT_EQ(Describe(result), "0 1 | 2 3");
+    EXPECT_EQ(result.Pages[1][0].Y, 0) << "no gap at the top of a page";
+    EXPECT_EQ(result.Pages[1][1].Y, 10);
+    EXPECT_EQ(result.Pages[0][1].Y, 10);
+    EXPECT_EQ(result.Pages[0][1].Height, 80);
+}
 
 }   // namespace

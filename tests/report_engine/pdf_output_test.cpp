@@ -110,7 +110,8 @@ TEST(Pdf_Output, ALongReportRepeatsTheTableHeaderOnEveryPage)
         const QString text = Pdf_Text(path, page);
         EXPECT_TRUE(text.contains(QStringLiteral("强度推定值"))) << "page " << page;
         EXPECT_TRUE(QString(text).remove(QLatin1Char(' ')).contains(QStringLiteral("第%1页共%2页").arg(page).arg(pages))) << "page " << page;
-        EXPECT_EQ(text.contains(QStringLiteral("滨江花园二期住宅楼")), page == 1) << "the header block is on page one only";
+        EXPECT_EQ(text.contains(QStringLiteral("市建设工程质量检测中心")), page == 1) << "the header block is on page one only";
+        EXPECT_TRUE(text.contains(QStringLiteral("滨江花园二期住宅楼"))) << "the page header band names the project on page " << page;
     }
     EXPECT_TRUE(Pdf_Text(path, pages).contains(QStringLiteral("KL-300")));
 }

@@ -109,9 +109,9 @@ TEST(Field_Lookup, BothDefaultTemplatesLoadAndReferenceTheirFields)
     for (const char* name : {"工程名称", "报告编号", "序号", "强度推定值", "备注信息"})
         EXPECT_NE(engine.FieldByName(QString::fromUtf8(name)), nullptr) << name;
     ASSERT_TRUE(engine.LoadFromFile(Default_Template(QStringLiteral("测区")))) << qPrintable(engine.Last_Error());
-    for (const char* name : {"构件名称", "上岗证号", "测区值", "平均回弹值", "修正后强度"})
+    for (const char* name : {"工程名称", "构件名称", "上岗证号", "测区值", "平均回弹值", "修正后强度"})
         EXPECT_NE(engine.FieldByName(QString::fromUtf8(name)), nullptr) << name;
-    EXPECT_EQ(engine.FieldByName(QStringLiteral("工程名称")), nullptr);
+    EXPECT_EQ(engine.FieldByName(QStringLiteral("工程地址")), nullptr);
 }
 
 }   // namespace
