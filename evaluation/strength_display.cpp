@@ -8,14 +8,24 @@
 
 #include "evaluation/strength_engine.h"
 
-std::string Format_Strength(float value, bool with_offset)
+Strength_Range Range_Of(float value)
 {
     const double wide = value;
     if (!(wide >= Strength_Lower_Limit))
-        return "<60.1";
+        return Strength_Range::Below;
     if (wide > Strength_Upper_Limit)
-        return ">90.0";
-    return with_offset ? Format_Rounded(value, 1) : Format_Fixed(wide, 1);
+        return Strength_Range::Above;
+    return Strength_Range::Within;
+}
+
+std::string Format_Strength(float value, bool with_offset)
+{
+    switch (Range_Of(value)) {
+    case Strength_Range::Below: return "<60.1";
+    case Strength_Range::Above: return ">90.0";
+    case Strength_Range::Within: break;
+    }
+    return with_offset ? Format_Rounded(value, 1) : Format_Fixed(value, 1);
 }
 
 std::string Format_Fixed(long double value, int decimals)

@@ -7,6 +7,10 @@
 inline constexpr double Strength_Lower_Limit = 60.1;
 inline constexpr double Strength_Upper_Limit = 90.0;
 
+// Where a stored strength lies against the limits: below 60.1 (also NaN), above 90.0, or within.
+enum class Strength_Range { Below, Within, Above };
+Strength_Range Range_Of(float value);
+
 // "<60.1" below 60.1 (also for NaN), ">90.0" above 90, else "%.1f" (after Add_Round_Offset when
 // with_offset). The limits are tested on the value without the offset.
 std::string Format_Strength(float value, bool with_offset);

@@ -4,8 +4,10 @@
 
 #include "evaluation/strength_engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include "evaluation/strength_display.h"
 
@@ -53,6 +55,14 @@ void Area_Rebound_Avg(_TESTAREA& area)
 
     const float mean = static_cast<float>(static_cast<long double>(sum) * Rebound_Scale);
     area.Rebound_Avg = static_cast<float>(static_cast<long double>(mean) + Rebound_Offset);
+}
+
+Kept_Readings Kept_Readings_Range(const std::uint8_t (&readings)[16])
+{
+    std::uint8_t sorted[Readings_Per_Area];
+    std::copy(std::begin(readings), std::end(readings), sorted);
+    std::sort(std::begin(sorted), std::end(sorted));
+    return {sorted[First_Kept_Reading], sorted[Last_Kept_Reading]};
 }
 
 float Rebound_To_Strength(float rebound)

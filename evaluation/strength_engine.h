@@ -24,6 +24,12 @@ void Evaluate_Areas();
 void Area_Rebound_Avg(_TESTAREA& area);
 float Rebound_To_Strength(float rebound);
 
+// The lowest and the highest of the ten readings that an area's mean rebound keeps.
+struct Kept_Readings {
+    std::uint8_t Lowest = 0, Highest = 0;
+};
+Kept_Readings Kept_Readings_Range(const std::uint8_t (&readings)[16]);
+
 // x + 5e-6 (single-precision constant) away from zero, not rounded back to single; applied just
 // before a result is formatted for the panel and the batch display.
 long double Add_Round_Offset(float x);

@@ -20,6 +20,7 @@ TReport_Print_Preview::TReport_Print_Preview(QWidget* parent) : QDialog(parent)
     Grid_Report->setObjectName(QStringLiteral("Grid_Report"));
     Grid_Report->Set_Known_Fields(Report_Field_Names());
     Grid_Report->Set_Fetch_Record_Handler([this](bool& end_of_data) { Grid_ReportFetchRecord(Grid_Report, end_of_data); });
+    Grid_Report->Set_Chart_Source([this](Chart_Kind kind) { return Chart_Of(kind); });
 
     Gr_Print_Preview = new Report_Preview_Control(Grid_Report, this);
     Gr_Print_Preview->setObjectName(QStringLiteral("Gr_Print_Preview"));
@@ -34,6 +35,7 @@ TReport_Print_Preview::~TReport_Print_Preview()
 {
     // The engine calls back into this window; no record may be asked for once it is going.
     Grid_Report->Set_Fetch_Record_Handler({});
+    Grid_Report->Set_Chart_Source({});
 }
 
 void TReport_Print_Preview::Set_Report_Source(const Rebound_Project* project, const Report_Field_Handles* handles)
@@ -101,6 +103,25 @@ void TReport_Print_Preview::Grid_ReportFetchRecord(QObject*, bool& end_of_data)
             Fill_Project_Fields(*Handles, report, *Project);
         end_of_data = false;
     }
+}
+
+Chart_Data TReport_Print_Preview::Chart_Of(Chart_Kind kind) const
+{
+    if (!Project)
+        return kind == Chart_Kind::Batch ? Chart_Data(Batch_Chart_Data{}) : Chart_Data(Component_Chart_Data{});
+    if (kind == Chart_Kind::Batch)
+        return Batch_Chart_Of(*Project);
+    // An area report charts its own component; a component report the first checked one.
+    const R_Component* component = nullptr;
+    if (Report_Mode == 0) {
+        if (Current_Component && Is_Project_Component(Current_Component))
+            component = Current_Component;
+    } else {
+        for (unsigned i = 0; i < Project->Component_Count() && !component; ++i)
+            if (Project->Get_Component(static_cast<int>(i))->Is_Checked())
+                component = Project->Get_Component(static_cast<int>(i));
+    }
+    return Component_Chart_Of(component);
 }
 
 void TReport_Print_Preview::FormActivate()

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "charts/chart_data.h"
+
 class QObject;
 class Rebound_Project;
 class R_Component;
@@ -45,6 +47,8 @@ protected:
 
 private:
     bool Is_Project_Component(const R_Component* component) const;
+    // What a chart element of the report shows.
+    Chart_Data Chart_Of(Chart_Kind kind) const;
 
     const Rebound_Project* Project = nullptr;
     const Report_Field_Handles* Handles = nullptr;

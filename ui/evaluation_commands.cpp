@@ -3,15 +3,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTreeWidget>
-#include <algorithm>
-#include <iterator>
-#include <memory>
-#include <optional>
-#include <vector>
 
 #include "codec/gbk_qt.h"
 #include "dialogs/dialog_service.h"
-#include "evaluation/strength_display.h"
+#include "evaluation/batch_evaluation.h"
 #include "evaluation/strength_engine.h"
 #include "ui/main_form.h"
 #include "ui/undo/project_history.h"
@@ -19,41 +14,6 @@
 namespace {
 
 const QString No_Valid_Areas = QStringLiteral("没有有效的测区数据，或者测试数据少于2条！");
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-// The batch display of the results held in the batch's carrier component, n areas in all.
-struct Batch_Texts {
-    std::optional<QString> Avg;   // none: the mean edit keeps its text
-    QString Sd, Min, E;
-};
-
-Batch_Texts Format_Batch(const R_Component& results, std::size_t n)
-{
-    Batch_Texts texts;
-    const QString none = QStringLiteral("-.-");
-    const double estimate = results.Strength_E;
-    if (n == 1) {
-        // One area: its strength as estimate, without the display limits.
-        texts.Sd = none;
-        texts.E = Text(Format_Rounded(results.Strength_E, 1));
-    } else if (estimate > Strength_Upper_Limit) {
-        texts.Avg = none;
-        texts.Sd = none;
-        texts.E = QStringLiteral(">90.0");
-    } else if (!(estimate >= Strength_Lower_Limit)) {   // NaN counts as below, as in Format_Strength
-        texts.Avg = none;
-        texts.Sd = none;
-        texts.E = QStringLiteral("<60.1");
-    } else {
-        // Unlike the component panel, a mean or deviation of 0 is shown as a number here.
-        texts.Avg = Text(Format_Rounded(results.Strength_Avg, 1));
-        texts.Sd = Text(Format_Rounded(results.Strength_Sd, 2));
-        texts.E = Text(Format_Rounded(results.Strength_E, 1));
-    }
-    texts.Min = Text(Format_Strength(results.Strength_Min, true));
-    return texts;
-}
 
 }  // namespace
 
@@ -110,49 +70,25 @@ void TMain_Form::Group_Caculate_BtnClick(QObject*)
 
     // Every area of the checked components, in list order, with the strengths they carry; the
     // first checked component, cloned, is the work copy and holds the batch results.
-    std::vector<_TESTAREA> Batch_Areas;
-    std::unique_ptr<R_Component> Batch_Component;
-    for (unsigned i = 0; i < Project_.Component_Count(); ++i) {
-        const R_Component* component = Project_.Get_Component(static_cast<int>(i));
-        if (component == nullptr || !component->Is_Checked())
-            continue;
-        if (!Batch_Component)
-            Batch_Component = component->Clone();
-        for (unsigned slot = 0; slot < component->Area_Count(); ++slot) {
-            const R_Area& area = component->Areas[slot];
-            _TESTAREA entry{};
-            std::copy(std::begin(area.Readings), std::end(area.Readings), std::begin(entry.Readings));
-            entry.Rebound_Avg = area.Rebound_Avg;
-            entry.Strength = area.Strength;
-            Batch_Areas.push_back(entry);
-        }
-    }
-    if (!Batch_Component) {
+    Batch_Selection batch = Select_Batch(Project_);
+    if (!batch.Carrier) {
         Dialogs().Message(No_Valid_Areas);
         return;
     }
-    if (Batch_Areas.size() < 5
+    if (batch.Areas.size() < 5
         && Dialogs().Question(QStringLiteral("测区数不足5个, 是否计算？"), QStringLiteral("提示"), false)
                != Answer::Yes)
         return;
 
-    Batch_Component->To_Dev_Record(Eval_Record);
-    Eval_Areas = Batch_Areas.empty() ? nullptr : Batch_Areas.data();
-    Eval_Area_Count = static_cast<std::uint32_t>(Batch_Areas.size());
-    const auto message = Evaluate_Component();
-    // Batch_Areas ends with this handler: leave the engine pointing at its own record instead.
-    Eval_Areas = Eval_Record.Areas;
-    Eval_Area_Count = Eval_Record.Areas_Number;
-    if (message) {
-        Dialogs().Message(From_Gbk(*message));
+    const Batch_Result result = Evaluate_Batch(batch);
+    if (result.Message) {
+        Dialogs().Message(From_Gbk(*result.Message));
         return;
     }
-
-    Batch_Component->From_Dev_Record(Eval_Record);
-    const Batch_Texts texts = Format_Batch(*Batch_Component, Batch_Areas.size());
+    const Batch_Texts texts = Format_Batch(result);
     if (texts.Avg)
-        Group_Strength_Avg->setText(*texts.Avg);
-    Group_Strength_Sd->setText(texts.Sd);
-    Group_Strength_E->setText(texts.E);
-    Group_Strength_Min->setText(texts.Min);
+        Group_Strength_Avg->setText(QString::fromStdString(*texts.Avg));
+    Group_Strength_Sd->setText(QString::fromStdString(texts.Sd));
+    Group_Strength_E->setText(QString::fromStdString(texts.E));
+    Group_Strength_Min->setText(QString::fromStdString(texts.Min));
 }

@@ -10,6 +10,7 @@
 //   project_commands.cpp     new, open, save, import, closing, component and area commands
 //   evaluation_commands.cpp  Caculate_ActExecute, Group_Caculate_BtnClick
 //   print_commands.cpp       report field binding, template loading, print and preview commands
+//   chart_window.cpp         Chart_ActExecute and the strength chart window
 // The undo history of the project lives in ui/undo/, the recovery file of unsaved work in
 // ui/recovery/; the handlers that change the project record their step through History().
 
@@ -39,6 +40,7 @@ class Recovery_File;
 class Report_Engine;
 class Report_Field;
 class TAbout_Form;
+class TChart_Window;
 class TPermission_Setting_Form;
 class TProject_Info_Form;
 class TReport_Print_Preview;
@@ -101,6 +103,7 @@ public:
     QMenu* Component_View_Menu = nullptr;
     QMenu* Area_View_Menu = nullptr;
     QMenu* Tools_Menu = nullptr;   // after the original menus: additions to the command set
+    QAction* Chart_Act = nullptr;  // "强度图表", last in Tools_Menu
     QToolBar* Main_Tool_Bar = nullptr;
 
     // Regions
@@ -208,6 +211,10 @@ public:
     void Fill_Project_Fields();
     void Fill_Component_Fields(const R_Component* component, int record_number);
     void Fill_Area_Fields(const R_Component* component, int area_number);
+
+    // chart_window.cpp
+    void Chart_ActExecute(QObject* Sender);
+    TChart_Window* Chart_Window = nullptr;   // made on first use; a child window of this one
 
 private:
     // What the save command came to: new project and closing go on only when the work is safe.

@@ -146,6 +146,15 @@ void TMain_Form::Build_Menus_And_Tool_Bar()
     Tools_Menu->setObjectName(QStringLiteral("Tools_Menu"));
     Tools_Menu->menuAction()->setVisible(false);
 
+    // The strength charts: the last group of the tools menu.
+    Chart_Act = new QAction(QStringLiteral("强度图表"), this);
+    Chart_Act->setObjectName(QStringLiteral("Chart_Act"));
+    Chart_Act->setMenuRole(QAction::NoRole);
+    connect(Chart_Act, &QAction::triggered, this, Guarded([this] { Chart_ActExecute(Chart_Act); }));
+    Tools_Menu->addSeparator();
+    Tools_Menu->addAction(Chart_Act);
+    Tools_Menu->menuAction()->setVisible(true);
+
     Main_Tool_Bar = addToolBar(QStringLiteral("工具栏"));
     Main_Tool_Bar->setObjectName(QStringLiteral("Main_Tool_Bar"));
     Main_Tool_Bar->setMovable(false);

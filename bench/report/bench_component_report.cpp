@@ -1,6 +1,8 @@
 // A component report of many records rendered to PDF through the default template, against a
-// baseline of a PDF with the same number of pages holding only the page frames. Reports the time
-// and the growth of the peak resident memory of each.
+// baseline of a PDF with the same number of pages holding only the page frames; and the same
+// report through the template with the batch chart, whose chart source evaluates a batch of as
+// many checked components of ten areas each. Reports the time and the growth of the peak
+// resident memory of each.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,9 +12,14 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
+#include "charts/chart_data.h"
+#include "evaluation/strength_engine.h"
+#include "model/rebound_project.h"
 #include "report/engine/report_engine.h"
 
 namespace {
@@ -33,10 +40,40 @@ QString Output_Pdf()
     return dir.filePath(QStringLiteral("bench.pdf"));
 }
 
-void Component_Report(benchmark::State& state)
+// Records components, each checked, with ten areas of readings around 36..55 and their strengths.
+Rebound_Project& Batch_Project()
+{
+    static Rebound_Project project;
+    if (project.Component_Count() == 0)
+        for (int k = 0; k < Records; ++k) {
+            R_Component* component = project.Add_Component();
+            component->Areas_Number = 0;
+            for (int a = 0; a < 10; ++a) {
+                component->Add_Area();
+                R_Area& area = component->Areas[a];
+                for (int r = 0; r < 16; ++r)
+                    area.Readings[r] = std::uint8_t(36 + (k * 7 + a * 3 + r) % 20);
+                _TESTAREA work{};
+                std::copy(std::begin(area.Readings), std::end(area.Readings), work.Readings);
+                Area_Rebound_Avg(work);
+                area.Rebound_Avg = work.Rebound_Avg;
+                area.Strength = Rebound_To_Strength(work.Rebound_Avg);
+            }
+            component->Set_Checked(true);
+        }
+    return project;
+}
+
+void Run_Component_Report(benchmark::State& state, const QString& template_name, bool with_chart)
 {
     Report_Engine engine;
-    if (!engine.LoadFromFile(QStringLiteral(CORVANE_SOURCE_DIR "/Report/构件/默认模版"))) {
+    if (with_chart)
+        engine.Set_Chart_Source([](Chart_Kind kind) -> Chart_Data {
+            if (kind == Chart_Kind::Batch)
+                return Batch_Chart_Of(Batch_Project());
+            return Component_Chart_Of(Batch_Project().Get_Component(0));
+        });
+    if (!engine.LoadFromFile(QStringLiteral(CORVANE_SOURCE_DIR "/Report/构件/") + template_name)) {
         state.SkipWithError(qPrintable(engine.Last_Error()));
         return;
     }
@@ -71,10 +108,20 @@ void Component_Report(benchmark::State& state)
         if (!engine.Export_Pdf(Output_Pdf()))
             state.SkipWithError(qPrintable(engine.Last_Error()));
     }
-    Pages_Of_Last_Report = engine.Page_Count();
+    if (!with_chart)
+        Pages_Of_Last_Report = engine.Page_Count();
     state.counters["records"] = Records;
     state.counters["pages"] = Pages_Of_Last_Report;
     state.counters["peak_rss_growth_kb"] = double(Peak_Rss_Kb() - before);
+}
+
+void Component_Report(benchmark::State& state) { Run_Component_Report(state, QStringLiteral("默认模版"), false); }
+
+// The same report with the batch histogram of all its components under the header block.
+void Component_Report_With_Batch_Chart(benchmark::State& state)
+{
+    Batch_Project();   // built once, outside the measurement
+    Run_Component_Report(state, QStringLiteral("带图表模版"), true);
 }
 
 // The same number of pages, each with only its frame: what any PDF of this size costs.
@@ -102,6 +149,7 @@ void Page_Frames_Baseline(benchmark::State& state)
 // The report runs first so the baseline knows its page count.
 BENCHMARK(Component_Report)->Unit(benchmark::kMillisecond);
 BENCHMARK(Page_Frames_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(Component_Report_With_Batch_Chart)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

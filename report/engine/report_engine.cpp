@@ -46,7 +46,7 @@ bool Report_Engine::Load_From_Bytes(const QByteArray& bytes, const QString& sour
         return false;
     }
     // A page that cannot hold even one row would drop every record: refuse such a template now.
-    if (const Report_Layout empty(*result.Definition, {}); !empty.Fits()) {
+    if (const Report_Layout empty(*result.Definition, {}, {}); !empty.Fits()) {
         Last_Error_ = QStringLiteral("报表模版 \"%1\"：%2").arg(source_name, empty.Fit_Error());
         return false;
     }
@@ -132,8 +132,13 @@ int Report_Engine::Produce_Records()
         Current_Record.clear();
     }
     emit Records_Progress(int(Record_Table.size()));
+    Charts = {Component_Chart_Data{}, Batch_Chart_Data{}};
+    std::get<Batch_Chart_Data>(Charts[1]).Message = QStringLiteral("无测区数据");
+    for (Chart_Kind kind : {Chart_Kind::Component, Chart_Kind::Batch})
+        if (Template && Chart_Source_ && Template->Uses_Chart(kind))
+            Charts[int(kind)] = Chart_Source_(kind);
     if (Template) {
-        Layout = std::make_unique<Report_Layout>(*Template, Record_Table);
+        Layout = std::make_unique<Report_Layout>(*Template, Record_Table, Charts);
         if (!Layout->Fits())
             Last_Error_ = QStringLiteral("报表模版 \"%1\"：%2").arg(Template_Path_, Layout->Fit_Error());
     }

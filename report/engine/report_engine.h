@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+#include "charts/chart_data.h"
+
 class QPainter;
 class QRectF;
 class QPagedPaintDevice;
@@ -76,6 +78,11 @@ public:
     void Set_Field_Integer(Report_Field* field, int value);
 
     void Set_Fetch_Record_Handler(Fetch_Record_Handler handler) { Fetch_Handler = std::move(handler); }
+
+    // What the template's chart elements show: asked once for each kind the template uses, right
+    // after the records are produced, so the charts belong to the same moment as the records.
+    using Chart_Source = std::function<Chart_Data(Chart_Kind kind)>;
+    void Set_Chart_Source(Chart_Source source) { Chart_Source_ = std::move(source); }
 
     // Runs the fetch protocol now and lays the records out into pages. Returns the number of
     // records posted. Without a handler the report has no records; without a template, no pages.
@@ -143,6 +150,8 @@ private:
     std::unique_ptr<Report_Template> Template;
     std::unique_ptr<Report_Layout> Layout;
     std::vector<std::vector<QString>> Record_Table;      // posted records, one value per slot
+    std::vector<Chart_Data> Charts;                      // by Chart_Kind, taken with the records
+    Chart_Source Chart_Source_;
     std::vector<QString> Current_Record;                 // the record being fetched
     bool In_Fetch = false;
     bool Produced = false;

@@ -4,6 +4,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include "charts/chart_renderer.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,7 @@ constexpr double Band_Gap = 3.0 * Mm;        // below the page header band's rul
 constexpr double Signature_Gap = 8.0 * Mm;   // between the table and the signature lines
 constexpr double Footer_Gap = 3.0 * Mm;      // above the footer line
 constexpr int Band_Lines = 2;                // a longer band text ends in "…"
+constexpr double Chart_Height_Share = 0.75;  // of the printable height, at most, for a chart
 
 QFont Make_Font(const Template_Font& wanted, const Report_Template& definition)
 {
@@ -87,9 +90,11 @@ double Whole_Text(const Flow_Block& block)
 
 }   // namespace
 
-Report_Layout::Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records)
-    : Definition(definition), Records(records), Field_Order(definition.Field_Names())
+Report_Layout::Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records,
+                             const std::vector<Chart_Data>& charts)
+    : Definition(definition), Records(records), Charts(charts), Field_Order(definition.Field_Names())
 {
+    Chart_Font = Make_Font({definition.Header_Font.Family, 8, false}, definition);
     Title_Font = Make_Font(definition.Title_Font, definition);
     Header_Font = Make_Font(definition.Header_Font, definition);
     Body_Font = Make_Font(definition.Body_Font, definition);
@@ -179,18 +184,24 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
     if (!definition.Title.isEmpty())
         add({Source::Title}, Flow_Block::Kind::Text, 0, Title_Font, definition.Title_Every_Page, Title_Gap);
     // The header grid: pairs of label and value cells, Header_Pairs_Per_Line to a line; an item
-    // that does not fit the rest of a line starts the next one.
+    // that does not fit the rest of a line starts the next one. A chart is a line of its own,
+    // never split.
     int lines = 0, used = 0;
+    std::vector<bool> chart_lines;
     for (const Header_Item& item : definition.Header) {
-        if (lines == 0 || used + item.Span > definition.Header_Pairs_Per_Line) {
+        if (lines == 0 || item.Chart || used + item.Span > definition.Header_Pairs_Per_Line) {
             ++lines;
             used = 0;
+            chart_lines.push_back(item.Chart.has_value());
         }
-        used += item.Span;
+        used += item.Chart ? definition.Header_Pairs_Per_Line : item.Span;
     }
-    for (int line = 0; line < lines; ++line)
+    for (int line = 0; line < lines; ++line) {
         add({Source::Header_Line, line}, Flow_Block::Kind::Text, Pad_Y, Header_Font, definition.Header_Every_Page,
             line + 1 == lines ? Block_Gap : 0);
+        if (chart_lines[line] && !definition.Header_Every_Page)
+            Blocks.back().Keep_Whole = true;
+    }
     const int table_header = int(Blocks.size());
     add({Source::Table_Header}, Flow_Block::Kind::Table_Header, Pad_Y, Table_Header_Font, false, 0);
     Blocks.back().Keep_Whole = true;
@@ -273,9 +284,15 @@ std::vector<Report_Layout::Cell> Report_Layout::Cells_Of(const Block_Source& sou
         const double pair_width = Width / pairs;
         int line = -1, used = 0;
         for (const Header_Item& item : Definition.Header) {
-            if (line < 0 || used + item.Span > pairs) {
+            if (line < 0 || item.Chart || used + item.Span > pairs) {
                 ++line;
                 used = 0;
+            }
+            if (line == source.Index && item.Chart) {
+                Cell cell{0, Width, QString(), &Chart_Font, Qt::AlignHCenter, false};
+                cell.Chart = &*item.Chart;
+                cells.push_back(cell);
+                return cells;
             }
             if (line == source.Index) {
                 const QString value = item.Field.isEmpty() ? item.Text : Header_Value(item.Field);
@@ -283,7 +300,7 @@ std::vector<Report_Layout::Cell> Report_Layout::Cells_Of(const Block_Source& sou
                 cells.push_back({used * pair_width + label_width, item.Span * pair_width - label_width, value,
                                  &Header_Font, Qt::AlignLeft});
             }
-            used += item.Span;
+            used += item.Chart ? pairs : item.Span;
         }
         if (!cells.empty())
             cells.back().Width = Width - cells.back().X;
@@ -334,7 +351,10 @@ Flow_Block Report_Layout::Measure(const std::vector<Cell>& cells, Flow_Block::Ki
     block.Min_Text = QFontMetricsF(font).height();
     for (const Cell& cell : cells) {
         std::vector<double> heights;
-        if (!cell.Text.isEmpty()) {
+        if (cell.Chart) {
+            // One "line" of the chart's height; a chart taller than most of the page is set smaller.
+            heights.push_back(std::min(cell.Chart->Height_Mm * Mm, Height * Chart_Height_Share));
+        } else if (!cell.Text.isEmpty()) {
             QTextLayout layout(cell.Text, *cell.Font);
             Lay_Out(layout, Inner_Width(cell.Width, cell.Frame));
             const int count = cell.Max_Lines > 0 ? std::min(cell.Max_Lines, layout.lineCount()) : layout.lineCount();
@@ -386,6 +406,13 @@ void Report_Layout::Paint_Cells(QPainter& painter, const std::vector<Cell>& cell
 void Report_Layout::Paint_Cell(QPainter& painter, const Cell& cell, const QRectF& box, int first, int count,
                                bool centred) const
 {
+    if (cell.Chart) {
+        const double width = cell.Chart->Width_Mm > 0 ? std::min(cell.Chart->Width_Mm * Mm, box.width()) : box.width();
+        const QRectF target(box.left() + (box.width() - width) / 2, box.top() + Pad_Y, width, box.height() - 2 * Pad_Y);
+        if (size_t(cell.Chart->Kind) < Charts.size())
+            Paint_Chart(painter, target, *cell.Font, Charts[size_t(cell.Chart->Kind)]);
+        return;
+    }
     if (cell.Shade)
         painter.fillRect(box, QColor(0xEE, 0xEE, 0xEE));
     if (cell.Frame)

@@ -22,8 +22,10 @@ class QPainter;
 inline constexpr double Layout_Units_Per_Mm = 100;
 
 struct Report_Layout {
-    // records: the posted records, one value per slot in the order of Report_Template::Field_Names.
-    Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records);
+    // records: the posted records, one value per slot in the order of Report_Template::Field_Names;
+    // charts: what the chart elements show, indexed by Chart_Kind.
+    Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records,
+                  const std::vector<Chart_Data>& charts);
 
     // False when not even one row fits on an empty page; the layout then has no pages and
     // Fit_Error says what does not fit.
@@ -53,6 +55,7 @@ private:
         bool Shade = false;               // the table header's grey
         bool Sign_Line = false;           // a line to sign on after the text
         int Max_Lines = 0;                // more lines end in "…" (0: no limit)
+        const Chart_Element* Chart = nullptr;   // set: the cell is this chart, painted by the chart renderer
     };
     enum class Source { Title, Header_Line, Table_Header, Row, Empty_Text, Signatures };
     struct Block_Source {
@@ -74,10 +77,11 @@ private:
 
     const Report_Template& Definition;
     const std::vector<std::vector<QString>>& Records;
+    const std::vector<Chart_Data>& Charts;
     QStringList Field_Order;
     std::vector<std::pair<QString, QString>> Header_Values;   // field, value of the first record that has one
 
-    QFont Title_Font, Header_Font, Body_Font, Table_Header_Font, Footer_Font, Band_Font, Signature_Font;
+    QFont Title_Font, Header_Font, Body_Font, Table_Header_Font, Footer_Font, Band_Font, Signature_Font, Chart_Font;
     double Paper_Width = 0, Paper_Height = 0;
     double Left = 0, Top = 0, Width = 0, Height = 0;   // the printable area
     std::vector<double> Column_Widths;

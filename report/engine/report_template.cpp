@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSizeF>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -187,6 +188,23 @@ void Read_Page(const QJsonObject& object, Report_Template& definition)
         Fail(QStringLiteral("页边距过大：纸张 %1×%2 mm 上没有足够的打印区域").arg(paper.width()).arg(paper.height()));
 }
 
+Chart_Element Read_Chart(const Object_Reader& item)
+{
+    const QJsonObject object = item.Child("chart");
+    const Object_Reader reader(object, item.Member("chart"), {"kind", "width_mm", "height_mm"});
+    Chart_Element chart;
+    const QString kind = reader.Text("kind");
+    if (kind == QLatin1String("component"))
+        chart.Kind = Chart_Kind::Component;
+    else if (kind == QLatin1String("batch"))
+        chart.Kind = Chart_Kind::Batch;
+    else
+        Fail(QStringLiteral("\"%1\" 应为 \"component\" 或 \"batch\"，而不是 \"%2\"").arg(reader.Member("kind"), kind));
+    chart.Width_Mm = reader.Number("width_mm", 0, 30, Max_Page_Mm);
+    chart.Height_Mm = reader.Number("height_mm", 70, 20, Max_Page_Mm);
+    return chart;
+}
+
 void Read_Header(const QJsonObject& object, Report_Template& definition)
 {
     const Object_Reader header(object, QStringLiteral("header"),
@@ -203,8 +221,15 @@ void Read_Header(const QJsonObject& object, Report_Template& definition)
         if (!items[i].isObject())
             Fail(QStringLiteral("\"%1\" 应为对象 {...}").arg(path));
         const QJsonObject item_object = items[i].toObject();
-        const Object_Reader reader(item_object, path, {"label", "field", "text", "span"});
+        const Object_Reader reader(item_object, path, {"label", "field", "text", "span", "chart"});
         Header_Item item;
+        if (reader.Has("chart")) {
+            if (item_object.size() != 1)
+                Fail(QStringLiteral("\"%1\" 是图表，不能再有 label、field、text 或 span").arg(path));
+            item.Chart = Read_Chart(reader);
+            definition.Header.push_back(item);
+            continue;
+        }
         item.Label = reader.Text("label");
         item.Field = reader.Text("field");
         item.Text = reader.Text("text");
@@ -392,6 +417,11 @@ QStringList Report_Template::Field_Names() const
     for (const Table_Column& column : Columns)
         add(column.Field);
     return names;
+}
+
+bool Report_Template::Uses_Chart(Chart_Kind kind) const
+{
+    return std::any_of(Header.begin(), Header.end(), [kind](const Header_Item& item) { return item.Chart && item.Chart->Kind == kind; });
 }
 
 Template_Result Parse_Report_Template(const QByteArray& bytes, const QString& source_name,

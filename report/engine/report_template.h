@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "charts/chart_data.h"
+
 enum class Cell_Align { Left, Center, Right };
 
 struct Template_Font {
@@ -18,11 +20,19 @@ struct Template_Font {
     bool Bold = false;
 };
 
+// A strength chart placed in the header block, on a line of its own (charts/chart_renderer.h).
+struct Chart_Element {
+    Chart_Kind Kind = Chart_Kind::Component;
+    double Width_Mm = 0;    // 0: the width between the margins
+    double Height_Mm = 70;
+};
+
 struct Header_Item {
     QString Label;
     QString Field;       // empty for a fixed text
     QString Text;        // the fixed text when Field is empty
     int Span = 1;        // label/value pairs of the header grid this item takes
+    std::optional<Chart_Element> Chart;   // set: the item is a chart, not a label/value pair
 };
 
 // One item of the page header band: "label：value" (or the fixed text) in its share of the line.
@@ -81,6 +91,7 @@ struct Report_Template {
 
     // Every field name the template references, in order of first reference.
     QStringList Field_Names() const;
+    bool Uses_Chart(Chart_Kind kind) const;
 };
 
 struct Template_Result {

@@ -227,6 +227,17 @@ TEST(Engine, AreaCountAboveTheSlotsStaysInsideTheRecord)
     EXPECT_EQ(Shown_As(Eval_Record.Strength_Avg, "66.73145"), "66.73145");
 }
 
+TEST(Engine, KeptReadingsRangeIsTheLowestAndHighestOfTheMiddleTen)
+{
+    // 30 .. 45 in any order: the mean keeps 33 .. 42.
+    const std::uint8_t shuffled[16] = {45, 30, 38, 31, 44, 33, 42, 36, 32, 43, 34, 41, 35, 40, 37, 39};
+    const Kept_Readings kept = Kept_Readings_Range(shuffled);
+    EXPECT_EQ(kept.Lowest, 33);
+    EXPECT_EQ(kept.Highest, 42);
+    const std::uint8_t same[16] = {40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40};
+    EXPECT_EQ(Kept_Readings_Range(same).Lowest, Kept_Readings_Range(same).Highest);
+}
+
 TEST(Engine, RoundOffsetMovesAwayFromZero)
 {
     EXPECT_EQ(Add_Round_Offset(62.35F), static_cast<long double>(62.35F) + 5e-6F);

@@ -47,6 +47,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Broken_Template, ::testing::Values(
     Broken_Case{"margins wider than the paper", Small_Template(R"({"field": "a"})", "", R"( "page": {"margins_mm": {"left": 150, "right": 150}},)"), "页边距过大"},
     Broken_Case{"a header item that is not an object", Small_Template(R"({"field": "a"})", "3"), "\"header.items[0]\" 应为对象"},
     Broken_Case{"a font size of zero", Small_Template(R"({"field": "a"})", "", R"( "font": {"size_pt": 0},)"), "\"font.size_pt\""},
+    Broken_Case{"a chart of an unknown kind", Small_Template(R"({"field": "a"})", R"({"chart": {"kind": "pie"}})"), "\"header.items[0].chart.kind\" 应为 \"component\" 或 \"batch\""},
+    Broken_Case{"a chart with a label", Small_Template(R"({"field": "a"})", R"({"label": "图", "chart": {"kind": "batch"}})"), "是图表，不能再有 label"},
+    Broken_Case{"a chart lower than 20 mm", Small_Template(R"({"field": "a"})", R"({"chart": {"kind": "batch", "height_mm": 5}})"), "\"header.items[0].chart.height_mm\" 的值 5 超出范围"},
+    Broken_Case{"a misspelt chart member", Small_Template(R"({"field": "a"})", R"({"chart": {"kind": "batch", "heigth_mm": 50}})"), "未知的成员 \"header.items[0].chart.heigth_mm\""},
     Broken_Case{"bytes that are not UTF-8", QByteArray("{\"format\": \"\xff\xfe\"}"), "JSON 语法错误"}),
     [](const auto& info) { return Param_Name(info.param.Reason); });
 

@@ -1,0 +1,80 @@
+#include "evaluation/batch_evaluation.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "evaluation/strength_display.h"
+#include "evaluation/strength_engine.h"
+#include "model/rebound_project.h"
+
+Batch_Selection Select_Batch(const Rebound_Project& project)
+{
+    Batch_Selection selection;
+    for (unsigned i = 0; i < project.Component_Count(); ++i) {
+        const R_Component* component = project.Get_Component(static_cast<int>(i));
+        if (component == nullptr || !component->Is_Checked())
+            continue;
+        if (!selection.Carrier)
+            selection.Carrier = component->Clone();
+        for (unsigned slot = 0; slot < component->Area_Count(); ++slot) {
+            const R_Area& area = component->Areas[slot];
+            _TESTAREA entry{};
+            std::copy(std::begin(area.Readings), std::end(area.Readings), std::begin(entry.Readings));
+            entry.Rebound_Avg = area.Rebound_Avg;
+            entry.Strength = area.Strength;
+            selection.Areas.push_back(entry);
+        }
+    }
+    return selection;
+}
+
+Batch_Result Evaluate_Batch(Batch_Selection& selection)
+{
+    Batch_Result result;
+    result.Area_Count = selection.Areas.size();
+    if (!selection.Carrier) {
+        result.Message = std::string("\xCE\xDE\xB2\xE2\xC7\xF8\xCA\xFD\xBE\xDD");   // "无测区数据"
+        return result;
+    }
+    selection.Carrier->To_Dev_Record(Eval_Record);
+    Eval_Areas = selection.Areas.empty() ? nullptr : selection.Areas.data();
+    Eval_Area_Count = static_cast<std::uint32_t>(selection.Areas.size());
+    result.Message = Evaluate_Component();
+    Eval_Areas = Eval_Record.Areas;
+    Eval_Area_Count = Eval_Record.Areas_Number;
+    if (result.Message)
+        return result;
+
+    selection.Carrier->From_Dev_Record(Eval_Record);
+    result.Strength_Avg = selection.Carrier->Strength_Avg;
+    result.Strength_Min = selection.Carrier->Strength_Min;
+    result.Strength_Sd = selection.Carrier->Strength_Sd;
+    result.Strength_E = selection.Carrier->Strength_E;
+    return result;
+}
+
+Batch_Texts Format_Batch(const Batch_Result& result)
+{
+    Batch_Texts texts;
+    const std::string none = "-.-";
+    const double estimate = result.Strength_E;
+    if (result.Area_Count == 1) {
+        texts.Sd = none;
+        texts.E = Format_Rounded(result.Strength_E, 1);
+    } else if (estimate > Strength_Upper_Limit) {
+        texts.Avg = none;
+        texts.Sd = none;
+        texts.E = ">90.0";
+    } else if (!(estimate >= Strength_Lower_Limit)) {   // NaN counts as below, as in Format_Strength
+        texts.Avg = none;
+        texts.Sd = none;
+        texts.E = "<60.1";
+    } else {
+        // Unlike the component panel, a mean or deviation of 0 is shown as a number here.
+        texts.Avg = Format_Rounded(result.Strength_Avg, 1);
+        texts.Sd = Format_Rounded(result.Strength_Sd, 2);
+        texts.E = Format_Rounded(result.Strength_E, 1);
+    }
+    texts.Min = Format_Strength(result.Strength_Min, true);
+    return texts;
+}

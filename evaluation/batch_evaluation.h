@@ -1,0 +1,45 @@
+#pragma once
+// The batch evaluation: the areas of every checked component taken together through the strength
+// engine, and the texts the batch display shows for the results. The window's batch command and
+// the batch chart both call these, so the batch rules live in one place.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/dev_record.h"
+#include "model/r_component.h"
+
+class Rebound_Project;
+
+struct Batch_Selection {
+    // One entry per area of the checked components, in list order, carrying the readings, mean
+    // rebound and strength stored in the component (the batch does not recompute them).
+    std::vector<_TESTAREA> Areas;
+    // A clone of the first checked component: the engine's work copy. Null when none is checked.
+    std::unique_ptr<R_Component> Carrier;
+};
+
+Batch_Selection Select_Batch(const Rebound_Project& project);
+
+struct Batch_Result {
+    std::optional<std::string> Message;   // the engine's GBK message; the results are unset then
+    float Strength_Avg = 0, Strength_Min = 0, Strength_Sd = 0, Strength_E = 0;
+    std::size_t Area_Count = 0;
+};
+
+// Runs the engine on a selection that has a carrier. The engine is left pointing at its own
+// work record, since the selection's areas do not outlive the caller.
+Batch_Result Evaluate_Batch(Batch_Selection& selection);
+
+// What the batch display shows. For one area the estimate is shown without the display limits
+// and the mean display keeps what it showed; an estimate outside the limits shows as "<60.1" or
+// ">90.0" with "-.-" for mean and deviation.
+struct Batch_Texts {
+    std::optional<std::string> Avg;   // none: the mean display keeps its text
+    std::string Sd, Min, E;
+};
+
+Batch_Texts Format_Batch(const Batch_Result& result);
