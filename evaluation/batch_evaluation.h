@@ -24,6 +24,10 @@ struct Batch_Selection {
 
 Batch_Selection Select_Batch(const Rebound_Project& project);
 
+// A batch of fewer areas is computed only when the user agrees (the tool: notes it, or fails
+// with --strict).
+inline constexpr std::size_t Batch_Min_Areas = 5;
+
 struct Batch_Result {
     std::optional<std::string> Message;   // the engine's GBK message; the results are unset then
     float Strength_Avg = 0, Strength_Min = 0, Strength_Sd = 0, Strength_E = 0;

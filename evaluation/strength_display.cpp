@@ -40,3 +40,10 @@ std::string Format_Rounded(float value, int decimals)
 {
     return Format_Fixed(Add_Round_Offset(value), decimals);
 }
+
+std::string Format_Result(float value, int decimals)
+{
+    if (value == 0.0f)
+        return "-.-";
+    return Format_Rounded(value, decimals);
+}

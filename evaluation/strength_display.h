@@ -22,3 +22,7 @@ std::string Format_Fixed(long double value, int decimals);
 
 // "%.*f" of a value after Add_Round_Offset, e.g. Format_Rounded(x, 1) for the panel's mean.
 std::string Format_Rounded(float value, int decimals);
+
+// A component result as the component panel shows its mean and deviation: "-.-" for exactly 0
+// (not computed yet), else Format_Rounded.
+std::string Format_Result(float value, int decimals);

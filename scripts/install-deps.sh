@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config locales
   qt6-base-dev libqt6svg6-dev libgl-dev
-  libicu-dev
+  libicu-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-arphic-uming fonts-urw-base35
-  poppler-utils xvfb xauth strace
+  poppler-utils unzip xvfb xauth strace
   clang libclang-rt-14-dev
 )
 

@@ -57,12 +57,9 @@ void Write_Text(S_String& field, const QString& text)
         field = To_Gbk(text);
 }
 
-// A result of 0 has not been computed yet.
 QString Result_Text(float value, int decimals)
 {
-    if (value == 0.0f)
-        return QStringLiteral("-.-");
-    return QString::fromStdString(Format_Rounded(value, decimals));
+    return QString::fromStdString(Format_Result(value, decimals));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "dialogs/dialog_service.h"
+
 std::filesystem::path To_Path(const QString& file_name)
 {
     return std::filesystem::path(file_name.toStdU16String());
@@ -40,4 +42,14 @@ bool Is_Existing_File(const QString& file_name)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(To_Path(file_name), error);
+}
+
+bool May_Overwrite(const QStringList& file_names)
+{
+    for (const QString& file_name : file_names)
+        if (Is_Existing_File(file_name))
+            return Dialogs().Question(QStringLiteral("文件%1已存在，是否覆盖？").arg(file_name), QStringLiteral("提示"),
+                                      false)
+                   == Answer::Yes;
+    return true;
 }

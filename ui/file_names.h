@@ -1,8 +1,10 @@
 #pragma once
-// File-name helpers of the project and import commands: the path type the model opens, the full
-// name shown in messages, the extension rule of the save command and the existence test.
+// File-name helpers of the project, import and export commands: the path type the model opens,
+// the full name shown in messages, the extension rule of the save command, the existence test and
+// the question before a file is replaced.
 
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 
 // A path for std::filesystem and the file streams, converted from Unicode on every platform.
@@ -21,3 +23,7 @@ QString With_Project_Extension(const QString& file_name);
 
 // True only for an existing file (a directory does not count); never throws.
 bool Is_Existing_File(const QString& file_name);
+
+// Before files are replaced: asks "文件…已存在，是否覆盖？" once, naming the first of the files
+// that exists. True to go on (none exists, or the answer is Yes).
+bool May_Overwrite(const QStringList& file_names);

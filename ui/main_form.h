@@ -10,6 +10,7 @@
 //   project_commands.cpp     new, open, save, import, closing, component and area commands
 //   evaluation_commands.cpp  Caculate_ActExecute, Group_Caculate_BtnClick
 //   print_commands.cpp       report field binding, template loading, print and preview commands
+//   export_commands.cpp      the export group of the tools menu: Excel, CSV and PDF
 //   chart_window.cpp         Chart_ActExecute and the strength chart window
 // The undo history of the project lives in ui/undo/, the recovery file of unsaved work in
 // ui/recovery/; the handlers that change the project record their step through History().
@@ -39,6 +40,7 @@ class Project_History;
 class Recovery_File;
 class Report_Engine;
 class Report_Field;
+struct Report_Command_Context;
 class TAbout_Form;
 class TChart_Window;
 class TPermission_Setting_Form;
@@ -103,6 +105,9 @@ public:
     QMenu* Component_View_Menu = nullptr;
     QMenu* Area_View_Menu = nullptr;
     QMenu* Tools_Menu = nullptr;   // after the original menus: additions to the command set
+    QAction* Export_Excel_Act = nullptr;   // 导出 Excel…
+    QAction* Export_Csv_Act = nullptr;     // 导出 CSV…
+    QAction* Export_Pdf_Act = nullptr;     // 导出 PDF…
     QAction* Chart_Act = nullptr;  // "强度图表", last in Tools_Menu
     QToolBar* Main_Tool_Bar = nullptr;
 
@@ -211,6 +216,13 @@ public:
     void Fill_Project_Fields();
     void Fill_Component_Fields(const R_Component* component, int record_number);
     void Fill_Area_Fields(const R_Component* component, int area_number);
+    // What the report commands work on: the project, the field handles, the preview's report.
+    Report_Command_Context Report_Context();
+
+    // export_commands.cpp
+    void Export_Excel_ActExecute(QObject* Sender);
+    void Export_Csv_ActExecute(QObject* Sender);
+    void Export_Pdf_ActExecute(QObject* Sender);
 
     // chart_window.cpp
     void Chart_ActExecute(QObject* Sender);
@@ -230,6 +242,7 @@ protected:
 private:
     void Build_Actions();
     void Build_Menus_And_Tool_Bar();
+    void Build_Export_Commands();   // into Tools_Menu, from Build_Menus_And_Tool_Bar
     void Build_Component_Panel();
     void Build_Component_List();
     void Build_Areas_Grid();

@@ -146,6 +146,9 @@ void TMain_Form::Build_Menus_And_Tool_Bar()
     Tools_Menu->setObjectName(QStringLiteral("Tools_Menu"));
     Tools_Menu->menuAction()->setVisible(false);
 
+    // The export group, after the undo group and before the charts.
+    Build_Export_Commands();
+
     // The strength charts: the last group of the tools menu.
     Chart_Act = new QAction(QStringLiteral("强度图表"), this);
     Chart_Act->setObjectName(QStringLiteral("Chart_Act"));

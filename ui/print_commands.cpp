@@ -9,12 +9,6 @@
 
 namespace {
 
-Report_Command_Context Context_Of(TMain_Form& form)
-{
-    return {form.Project(), form.Grid_Report_Field, form.Forms().Report_Print_Preview, Get_Config(),
-            [&form] { form.Store_Project_Info(); }, &form, form.Project_Folder()};
-}
-
 Report_Engine* Report_Of(const TMain_Form& form)
 {
     TReport_Print_Preview* preview = form.Forms().Report_Print_Preview;
@@ -23,6 +17,12 @@ Report_Engine* Report_Of(const TMain_Form& form)
 
 }  // namespace
 
+Report_Command_Context TMain_Form::Report_Context()
+{
+    return {Project_, Grid_Report_Field, Forms_.Report_Print_Preview, Get_Config(), [this] { Store_Project_Info(); },
+            this, Project_Folder()};
+}
+
 bool TMain_Form::Bind_Report_Fields(Report_Engine* report)
 {
     return ::Bind_Report_Fields(Grid_Report_Field, report);
@@ -30,25 +30,25 @@ bool TMain_Form::Bind_Report_Fields(Report_Engine* report)
 
 bool TMain_Form::Load_Area_Template()
 {
-    Report_Command_Context context = Context_Of(*this);
+    Report_Command_Context context = Report_Context();
     return Load_Report_Template(context, Template_Kind::Area);
 }
 
 bool TMain_Form::Load_Component_Template()
 {
-    Report_Command_Context context = Context_Of(*this);
+    Report_Command_Context context = Report_Context();
     return Load_Report_Template(context, Template_Kind::Component);
 }
 
 void TMain_Form::Print_ActExecute(QObject*)
 {
-    Report_Command_Context context = Context_Of(*this);
+    Report_Command_Context context = Report_Context();
     Run_Report_Command(context, Report_Output::Print);
 }
 
 void TMain_Form::Print_Preview_ActExecute(QObject*)
 {
-    Report_Command_Context context = Context_Of(*this);
+    Report_Command_Context context = Report_Context();
     Run_Report_Command(context, Report_Output::Preview);
 }
 

@@ -2,10 +2,10 @@
 // commands that add or remove a component or a test area.
 #include <QFileInfo>
 #include <QLineEdit>
-#include <fstream>
-#include <system_error>
 
 #include "dialogs/dialog_service.h"
+#include "model/instrument_import.h"
+#include "model/project_messages.h"
 #include "ui/file_names.h"
 #include "ui/main_form.h"
 #include "ui/recovery/recovery_file.h"
@@ -14,6 +14,8 @@
 namespace {
 
 const QString Question_Caption = QStringLiteral("提示");
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -56,7 +58,7 @@ bool TMain_Form::Open_Project_File(const QString& file_name)
     while (Project_.Component_Count() > count_before)
         Project_.Remove_Component(static_cast<int>(Project_.Component_Count()) - 1);
     Swap_Header(Project_, header_before);
-    Dialogs().Message(QStringLiteral("工程文件[%1]导入失败！").arg(Full_File_Name(file_name)));
+    Dialogs().Message(Utf8(Project_Load_Failure_Text(Full_File_Name(file_name).toStdString())));
     return false;
 }
 
@@ -68,7 +70,7 @@ void TMain_Form::Save_ActExecute(QObject*)
 TMain_Form::Save_Result TMain_Form::Save_Project()
 {
     if (Project_.Component_Count() == 0) {
-        Dialogs().Message(QStringLiteral("没有要保存的数据！"));
+        Dialogs().Message(Utf8(No_Data_To_Save_Text));
         return Save_Result::Nothing_To_Save;
     }
     const auto chosen = Dialogs().Save_File(this, Project_Filter);
@@ -77,14 +79,11 @@ TMain_Form::Save_Result TMain_Form::Save_Project()
     Store_Project_Info();
 
     const QString file_name = Full_File_Name(With_Project_Extension(*chosen));
-    if (Is_Existing_File(file_name)) {
-        const QString question = QStringLiteral("文件%1已存在，是否覆盖？").arg(file_name);
-        if (Dialogs().Question(question, Question_Caption, false) != Answer::Yes)
-            return Save_Result::Not_Written;
-    }
+    if (!May_Overwrite({file_name}))
+        return Save_Result::Not_Written;
     // A failed save leaves the old file as it was (safe_write).
     if (!Project_.Save(To_Path(file_name))) {
-        Dialogs().Message(QStringLiteral("工程文件[%1]导出失败！").arg(file_name));
+        Dialogs().Message(Utf8(Project_Save_Failure_Text(file_name.toStdString())));
         return Save_Result::Not_Written;
     }
     Recovery_->Discard();   // the work is in the file now
@@ -107,24 +106,12 @@ void TMain_Form::Import_Data_From_Dev_ActExecute(QObject*)
         return;
     const auto step = History_->Append_Components(Step::Import);   // all the files, one step
     for (const QString& file_name : *files) {
-        const QString full_name = Full_File_Name(file_name);
-        std::error_code error;
-        std::ifstream in;
-        // Only a plain file: a folder holds no record, and opening a pipe or a device would
-        // block or read for ever.
-        if (std::filesystem::is_regular_file(To_Path(file_name), error))
-            in.open(To_Path(file_name), std::ios::in | std::ios::binary);
-        if (!in.is_open()) {
-            Dialogs().Message(QStringLiteral("构件文件[%1]打开失败！").arg(full_name));
+        const Import_Status status = Import_Instrument_File(Project_, To_Path(file_name));
+        if (status == Import_Status::Imported)
             continue;
-        }
-        R_Component* component = Project_.Add_Component();
-        if (component == nullptr) {
-            Dialogs().Message(QStringLiteral("构件新建失败！"));
-            return;   // the stream closes with its scope; views stay as they are
-        }
-        if (!component->Import_Dev_Component(in))
-            Dialogs().Message(QStringLiteral("构件文件[%1]导入失败！").arg(full_name));
+        Dialogs().Message(Utf8(Import_Failure_Text(status, Full_File_Name(file_name).toStdString())));
+        if (status == Import_Status::Create_Failed)
+            return;   // views stay as they are
     }
     Show_Project();
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -36,7 +38,7 @@ protected:
     void SetUp() override
     {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("corvane_safe_write_" + std::string(info->name()));
+        dir = fs::temp_directory_path() / ("corvane_safe_write_" + std::to_string(::getpid()) + "_" + std::string(info->name()));
         Make_Writable(dir);
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -1,0 +1,207 @@
+// The result tables as the window shows the figures, their CSV form (BOM, RFC 4180, CRLF, points
+// whatever the locale) and the workbook (sheets, bold frozen header, numbers as numbers), and
+// failures that leave the old file whole.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "codec/gbk_codec.h"
+#include "evaluation/component_evaluation.h"
+#include "export/csv_export.h"
+#include "export/result_export.h"
+#include "export/result_tables.h"
+#include "model/rebound_project.h"
+#include "tests/support/decimal_comma_locale.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Set_Readings(R_Area& area, int value)
+{
+    for (auto& reading : area.Readings)
+        reading = static_cast<std::uint8_t>(value);
+}
+
+// 梁1: two areas, evaluated; "A,B": not evaluated, a remark with a quote and a line break;
+// 低: evaluated below the curve's range.
+void Fill(Rebound_Project& project)
+{
+    R_Component* beam = project.Add_Component();
+    beam->Component_Name = Utf8_To_Gbk("梁1");
+    beam->Add_Area();
+    Set_Readings(beam->Areas[0], 40);
+    Set_Readings(beam->Areas[1], 44);
+    beam->Set_Checked(true);
+    ASSERT_FALSE(Evaluate_Single_Component(*beam));
+
+    R_Component* odd = project.Add_Component();
+    odd->Component_Name = "A,B";
+    odd->Bak_Info = Utf8_To_Gbk("说\"明\"\n第二行");
+    Set_Readings(odd->Areas[0], 41);
+
+    R_Component* low = project.Add_Component();
+    low->Component_Name = Utf8_To_Gbk("低");
+    Set_Readings(low->Areas[0], 20);
+    ASSERT_FALSE(Evaluate_Single_Component(*low));
+}
+
+std::string Csv_Of(const Result_Table& table)
+{
+    std::ostringstream out;
+    EXPECT_TRUE(Write_Csv(out, table));
+    return out.str();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+std::string Read(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// One member of a zip file, through unzip.
+std::string Unzip(const fs::path& file, const char* member)
+{
+    const std::string command = "unzip -p '" + file.string() + "' " + member;
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+class Export_Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Fill(Project);
+        Dir = fs::temp_directory_path() / ("corvane-export-test-" + std::to_string(::getpid()));
+        fs::create_directories(Dir);
+    }
+    void TearDown() override { fs::remove_all(Dir); }
+    Rebound_Project Project;
+    fs::path Dir;
+};
+
+TEST_F(Export_Test, Component_Rows_Show_The_Panel_Figures_With_Their_Numbers_Beside)
+{
+    const std::vector<std::string> lines = Lines(Csv_Of(Component_Table(Project)));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].substr(0, 3), "\xEF\xBB\xBF") << "byte-order mark";
+    EXPECT_EQ(lines[0].substr(3), "序号,构件名称,检测日期,生产日期,强度等级,测区数,强度平均值,强度平均值(数值),"
+                                  "强度最小值,强度最小值(数值),强度标准差,强度标准差(数值),强度推定值,"
+                                  "强度推定值(数值),检测依据,仪器型号,仪器编号,测试人员,上岗证号,备注,选中");
+    // Cells 6..13: the four figures, text then number.
+    auto figures = [](const std::string& line) {
+        std::vector<std::string> cells;
+        std::stringstream in(line);
+        for (std::string cell; std::getline(in, cell, ',');)
+            cells.push_back(cell);
+        return std::vector<std::string>(cells.begin() + 6, cells.begin() + 14);
+    };
+    EXPECT_EQ(lines[1].substr(0, 7), "1,梁1,");
+    EXPECT_EQ(figures(lines[1]), (std::vector<std::string>{"69.7", "69.7", "66.7", "66.7", "4.17", "4.17", "66.7", "66.7"}));
+    EXPECT_TRUE(lines[1].ends_with(",1")) << "checked";
+    // Not evaluated: the panel's "-.-" and "<60.1" of a zero result; no number where "-.-" shows.
+    EXPECT_EQ(lines[2].substr(0, 8), "2,\"A,B\",");
+    EXPECT_NE(lines[2].find(",-.-,,<60.1,0,-.-,,<60.1,0,"), std::string::npos) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(",0"));
+    // Below the range: the text says so, the number beside is the value itself.
+    EXPECT_NE(lines[3].find(",<60.1,"), std::string::npos);
+}
+
+TEST_F(Export_Test, Csv_Quotes_As_Rfc_4180_Asks)
+{
+    const std::string csv = Csv_Of(Component_Table(Project));
+    // The remark holds quotes and a line break: quoted, quotes doubled, the line break kept inside.
+    EXPECT_NE(csv.find(",\"说\"\"明\"\"\n第二行\","), std::string::npos);
+    EXPECT_NE(csv.find(",\"A,B\","), std::string::npos);
+    EXPECT_EQ(csv.find(",\"梁1\","), std::string::npos) << "a plain field is not quoted";
+}
+
+TEST_F(Export_Test, Area_Rows_Carry_Readings_Mean_And_Strength_With_Points_In_Any_Locale)
+{
+    const Decimal_Comma_Locale comma;
+    const std::vector<std::string> lines = Lines(Csv_Of(Area_Table(Project)));
+    ASSERT_EQ(lines.size(), 1u + 2 + 1 + 1);
+    EXPECT_EQ(lines[0].substr(3, 26), "构件名称,测区号,1,2");
+    EXPECT_TRUE(lines[0].ends_with(",16,平均回弹,平均回弹(数值),换算强度,换算强度(数值)"));
+    EXPECT_EQ(lines[2], "梁1,2,44,44,44,44,44,44,44,44,44,44,44,44,44,44,44,44,44.0,44,72.6,72.6");
+    EXPECT_TRUE(lines[4].ends_with(",20.0,20,<60.1,36")) << lines[4];
+}
+
+TEST_F(Export_Test, Workbook_Holds_Both_Sheets_Bold_Frozen_Header_And_Numbers_As_Numbers)
+{
+    const fs::path file = Dir / "结果.xlsx";
+    ASSERT_TRUE(Export_Results(Project, file, Export_Format::Xlsx));
+    const std::string book = Unzip(file, "xl/workbook.xml");
+    EXPECT_NE(book.find("name=\"构件\""), std::string::npos) << book;
+    EXPECT_NE(book.find("name=\"测区\""), std::string::npos);
+    const std::string components = Unzip(file, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(components.find("state=\"frozen\""), std::string::npos);
+    EXPECT_NE(components.find("<is><t>强度推定值(数值)</t></is>"), std::string::npos);
+    EXPECT_NE(components.find("<c r=\"N2\"><v>66.7</v></c>"), std::string::npos) << "a number cell";
+    EXPECT_NE(components.find("<c r=\"M2\" t=\"inlineStr\"><is><t>66.7</t></is></c>"), std::string::npos)
+        << "the shown text";
+    EXPECT_NE(components.find("<t>&lt;60.1</t>"), std::string::npos);
+    // The header's style is bold; the widest Chinese title fits its column.
+    EXPECT_NE(Unzip(file, "xl/styles.xml").find("<b/>"), std::string::npos);
+    EXPECT_NE(components.find("<col min=\"8\" max=\"8\" width=\"18."), std::string::npos) << "强度平均值(数值)";
+    const std::string areas = Unzip(file, "xl/worksheets/sheet2.xml");
+    EXPECT_NE(areas.find("<c r=\"C3\"><v>44</v></c>"), std::string::npos) << "a reading";
+}
+
+TEST_F(Export_Test, Failed_Exports_Leave_The_Old_File_And_No_Work_Files)
+{
+    // The workbook's work folder goes under TMPDIR: a folder of this test's own, so other tests
+    // running at the same time do not count.
+    const fs::path temporary = Dir / "tmp";
+    fs::create_directories(temporary);
+    const char* previous = std::getenv("TMPDIR");
+    const std::string previous_value = previous ? previous : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    for (const Export_Format format : {Export_Format::Csv, Export_Format::Xlsx}) {
+        EXPECT_FALSE(Export_Results(Project, Dir / "missing" / "out", format)) << "no such folder";
+        // A folder in the way of the file: it stays a folder.
+        fs::create_directories(Dir / "taken");
+        EXPECT_FALSE(Export_Results(Project, Dir / "taken", format));
+        EXPECT_TRUE(fs::is_directory(Dir / "taken"));
+    }
+    EXPECT_TRUE(fs::is_empty(temporary)) << "no work folder left behind";
+    // No work folder to be had: the workbook fails before anything touches the old file.
+    std::ofstream(Dir / "old.xlsx") << "old";
+    ::setenv("TMPDIR", (Dir / "none").c_str(), 1);
+    EXPECT_FALSE(Export_Results(Project, Dir / "old.xlsx", Export_Format::Xlsx));
+    EXPECT_EQ(Read(Dir / "old.xlsx"), "old");
+    if (previous)
+        ::setenv("TMPDIR", previous_value.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_FALSE(fs::exists(Dir / "missing"));
+}
+
+TEST(Export_Format_Of, Chooses_By_Extension_In_Any_Case)
+{
+    EXPECT_EQ(Export_Format_Of("a/b.CSV"), Export_Format::Csv);
+    EXPECT_EQ(Export_Format_Of("b.xlsx"), Export_Format::Xlsx);
+    EXPECT_EQ(Export_Format_Of("b.Xlsx"), Export_Format::Xlsx);
+    EXPECT_FALSE(Export_Format_Of("b.xls"));
+    EXPECT_FALSE(Export_Format_Of("csv"));
+}
+
+}  // namespace
