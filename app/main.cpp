@@ -16,6 +16,7 @@
 #include "ui/main_form.h"
 #include "ui/permission_setting_form.h"
 #include "ui/project_info_form.h"
+#include "ui/toolkit_translations.h"
 
 int main(int argc, char** argv)
 {
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
         // The name only: a display name would be appended to every window's own caption.
         QApplication::setApplicationName(App_Title());
         Apply_App_Style(*application);
+        Load_Toolkit_Translations(*application);
 
         // The secondary forms are children of the main window (so they centre on it) but are
         // released explicitly before it, in reverse order of creation.

@@ -1,5 +1,6 @@
 // The Qt implementation of the dialog seam, the error guard of every handler and the trace channel.
 #include "dialogs/dialog_service.h"
+#include "dialogs/progress_window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -126,11 +127,22 @@ public:
         return dialog.exec();
     }
 
+    std::unique_ptr<Progress> Begin_Progress(QWidget* parent, const QString& label) override
+    {
+        return Make_Progress_Window(parent ? parent : Box_Parent(), label);
+    }
+
 private:
     // Each file dialog opens on the file last chosen in it, so repeated opens and saves start
     // where the previous one ended.
     QString Last_Open;
     QString Last_Save;
+};
+
+// Progress nobody sees: the work always goes on.
+class Unseen_Progress final : public Progress {
+public:
+    bool Step(long long, long long) override { return true; }
 };
 
 std::unique_ptr<Dialog_Service>& Installed()
@@ -146,6 +158,11 @@ Trace_Sink& Installed_Sink()
 }
 
 }  // namespace
+
+std::unique_ptr<Progress> Dialog_Service::Begin_Progress(QWidget*, const QString&)
+{
+    return std::make_unique<Unseen_Progress>();
+}
 
 Dialog_Service& Dialogs()
 {

@@ -14,6 +14,15 @@ class QWidget;
 
 enum class Answer { Yes, No, Cancel };
 
+// A long piece of work under way. Step reports how far it has got, done of total steps (total 0:
+// not known), and answers false once the user has cancelled; the work then stops where it is.
+// Releasing the object closes its window.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    virtual bool Step(long long done, long long total) = 0;
+};
+
 class Dialog_Service {
 public:
     virtual ~Dialog_Service() = default;
@@ -31,6 +40,10 @@ public:
     virtual void Error_Box(const QString& text) = 0;
     // Runs a modal form (QDialog::exec for the real program); returns the dialog's result.
     virtual int Exec(QDialog& dialog) = 0;
+    // Progress of a long piece of work. The Qt implementation shows a window with a cancel button
+    // only once the work lasts about half a second, so short work shows nothing; by default (a
+    // service without windows) the work runs to its end unseen.
+    virtual std::unique_ptr<Progress> Begin_Progress(QWidget* parent, const QString& label);
 };
 
 Dialog_Service& Dialogs();

@@ -7,10 +7,14 @@
 #include "evaluation/strength_engine.h"
 #include "model/rebound_project.h"
 
-Batch_Selection Select_Batch(const Rebound_Project& project)
+Batch_Selection Select_Batch(const Rebound_Project& project, const Batch_Progress& progress)
 {
     Batch_Selection selection;
     for (unsigned i = 0; i < project.Component_Count(); ++i) {
+        if (progress && !progress(i, project.Component_Count())) {
+            selection.Cancelled = true;
+            return selection;
+        }
         const R_Component* component = project.Get_Component(static_cast<int>(i));
         if (component == nullptr || !component->Is_Checked())
             continue;

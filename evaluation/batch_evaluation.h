@@ -4,6 +4,7 @@
 // the batch chart both call these, so the batch rules live in one place.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,9 +21,13 @@ struct Batch_Selection {
     std::vector<_TESTAREA> Areas;
     // A clone of the first checked component: the engine's work copy. Null when none is checked.
     std::unique_ptr<R_Component> Carrier;
+    bool Cancelled = false;   // the progress callback stopped the selection; it is incomplete
 };
 
-Batch_Selection Select_Batch(const Rebound_Project& project);
+// progress, if given, hears before each component the components looked at so far and their
+// number; when it answers false the selection stops there, Cancelled.
+using Batch_Progress = std::function<bool(unsigned done, unsigned count)>;
+Batch_Selection Select_Batch(const Rebound_Project& project, const Batch_Progress& progress = {});
 
 // A batch of fewer areas is computed only when the user agrees (the tool: notes it, or fails
 // with --strict).

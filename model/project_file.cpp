@@ -57,7 +57,7 @@ bool Rebound_Project::Save(const fs::path& file_name) const
     return safe_write::Write_File(file_name, [this](std::ostream& out) { return Save(out); });
 }
 
-bool Rebound_Project::Load(std::istream& in)
+bool Rebound_Project::Load(std::istream& in, const Load_Progress& progress)
 {
     try {
         for (auto text : Header_Texts)
@@ -75,6 +75,8 @@ bool Rebound_Project::Load(std::istream& in)
             if (!component)
                 return false;
             ok = component->Read(in);
+            if (ok && progress && !progress(i + 1, count))
+                return false;
         }
         return ok;
     } catch (...) {
@@ -82,7 +84,7 @@ bool Rebound_Project::Load(std::istream& in)
     }
 }
 
-bool Rebound_Project::Load(const fs::path& file_name)
+bool Rebound_Project::Load(const fs::path& file_name, const Load_Progress& progress)
 {
     try {
         // Only a plain file: opening a pipe or a device would block or read for ever.
@@ -101,7 +103,7 @@ bool Rebound_Project::Load(const fs::path& file_name)
         in.open(file_name, std::ios::binary);
         if (!in.is_open())
             return false;
-        return Load(in);
+        return Load(in, progress);
     } catch (...) {
         return false;
     }

@@ -2,7 +2,9 @@
 // The project: 21 header texts and the owned, ordered list of components.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -63,10 +65,13 @@ public:
     // Project file. Load appends the file's components and replaces the header texts.
     // Save writes to a temporary file beside the target and renames it into place only when
     // every field was written and flushed, so a failed save leaves the earlier file untouched.
-    bool Load(const std::filesystem::path& file_name);
+    // A progress callback, if given, hears after each component the number read so far and the
+    // count the file announces; when it answers false the load stops there and fails.
+    using Load_Progress = std::function<bool(std::uint64_t read, std::uint64_t count)>;
+    bool Load(const std::filesystem::path& file_name, const Load_Progress& progress = {});
     bool Save(const std::filesystem::path& file_name) const;
     // The same on an open binary stream; the file forms open the file and call these.
-    bool Load(std::istream& in);
+    bool Load(std::istream& in, const Load_Progress& progress = {});
     bool Save(std::ostream& out) const;
 
 private:

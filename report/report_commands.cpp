@@ -46,7 +46,9 @@ void Print_Area_Series(Report_Command_Context& context)
         if (!chosen_file.isEmpty())
             printer.setOutputFileName(Series_Pdf_File(chosen_file, position + 1, name));
         if (!report.Print_To(printer)) {
-            Dialogs().Message(report.Last_Error());
+            // A cancelled report ends the series without a word; the user stopped it.
+            if (!report.Was_Cancelled())
+                Dialogs().Message(report.Last_Error());
             return false;
         }
         return true;
@@ -110,7 +112,7 @@ bool Load_Report_Template_File(Report_Command_Context& context, const std::files
     if (!report.LoadFromFile(Path_Text(file))) {
         // Printing on with whatever definition the engine held before would give the wrong
         // report without a word; say which file is at fault instead and print nothing.
-        Dialogs().Message(QStringLiteral("模版文件[%1]格式错误：%2").arg(Path_Text(file), report.Last_Error()));
+        Dialogs().Message(QStringLiteral("模版文件[%1]格式错误：%2").arg(Path_Text(file), report.Load_Fault()));
         return false;
     }
     context.Preview->Record_Counter = 0;
@@ -158,7 +160,7 @@ void Run_Report_Command(Report_Command_Context& context, Report_Output output)
     }
     Produce_Report_Series(context, kind, [&](Report_Engine&, const R_Component*, int) {
         Output(context, output);
-        return true;
+        return !context.Preview->Production_Cancelled;   // the user stopped it: the rest are not wanted
     });
 }
 
@@ -174,7 +176,8 @@ bool Export_Report_Pdf(Report_Command_Context& context, const std::filesystem::p
         const std::filesystem::path file = component ? Series_File(chosen, position, *component) : chosen;
         Pdf_Document document;
         if (!document.Add(report)) {
-            Dialogs().Message(report.Fits() ? Pdf_Failure_Text(Path_Text(file)) : report.Last_Error());
+            if (!report.Was_Cancelled())   // cancelled by the user: nothing to say
+                Dialogs().Message(report.Fits() ? Pdf_Failure_Text(Path_Text(file)) : report.Last_Error());
             written = false;
         } else if (!document.Write(file)) {
             Dialogs().Message(Pdf_Failure_Text(Path_Text(file)));

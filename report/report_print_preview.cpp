@@ -8,6 +8,7 @@
 #include "model/rebound_project.h"
 #include "report/engine/report_engine.h"
 #include "report/report_fields.h"
+#include "report/report_progress.h"
 
 TReport_Print_Preview::TReport_Print_Preview(QWidget* parent) : QDialog(parent)
 {
@@ -21,6 +22,21 @@ TReport_Print_Preview::TReport_Print_Preview(QWidget* parent) : QDialog(parent)
     Grid_Report->Set_Known_Fields(Report_Field_Names());
     Grid_Report->Set_Fetch_Record_Handler([this](bool& end_of_data) { Grid_ReportFetchRecord(Grid_Report, end_of_data); });
     Grid_Report->Set_Chart_Source([this](Chart_Kind kind) { return Chart_Of(kind); });
+
+    // Progress belongs to this window while it is shown, to the main window while a print runs
+    // without it.
+    new Report_Progress(
+        *Grid_Report, [this] { return isVisible() ? static_cast<QWidget*>(this) : parentWidget(); },
+        [this]() -> long long {
+            if (!Project)
+                return 0;
+            // A component removed since it was chosen gives no records (and is gone).
+            if (Report_Mode == 0) {
+                const bool present = Current_Component && Is_Project_Component(Current_Component);
+                return present ? Current_Component->Areas_Number : 0;
+            }
+            return Project->Component_Count();
+        });
 
     Gr_Print_Preview = new Report_Preview_Control(Grid_Report, this);
     Gr_Print_Preview->setObjectName(QStringLiteral("Gr_Print_Preview"));
@@ -47,12 +63,14 @@ void TReport_Print_Preview::Set_Report_Source(const Rebound_Project* project, co
 void TReport_Print_Preview::Set_Report_Mode(int mode)
 {
     Record_Counter = 0;
+    Production_Cancelled = false;
     Report_Mode = mode;
 }
 
 void TReport_Print_Preview::Set_Report_Component(R_Component* component)
 {
     Record_Counter = 0;
+    Production_Cancelled = false;
     Current_Component = component;
 }
 
@@ -126,7 +144,17 @@ Chart_Data TReport_Print_Preview::Chart_Of(Chart_Kind kind) const
 
 void TReport_Print_Preview::FormActivate()
 {
+    // An activation that arrives after the window has closed (a cancelled production closes it
+    // at once) starts nothing.
+    if (!isVisible())
+        return;
+    const bool starting = !Gr_Print_Preview->Is_Started();
     Gr_Print_Preview->Start();
+    // Producing the records was cancelled: there is nothing to preview.
+    if (starting && Grid_Report->Was_Cancelled()) {
+        Production_Cancelled = true;
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
 }
 
 void TReport_Print_Preview::FormClose()

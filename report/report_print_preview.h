@@ -30,6 +30,8 @@ public:
     std::int32_t Record_Counter = 0;   // after its increment: the number of the record being produced
     std::int32_t Report_Mode = 1;      // 0 area records, 1 component records
     R_Component* Current_Component = nullptr;   // the component whose areas an area report lists
+    // The user cancelled producing the records of the report shown last; the window closed.
+    bool Production_Cancelled = false;
 
     void Set_Report_Source(const Rebound_Project* project, const Report_Field_Handles* handles);
     void Set_Report_Mode(int mode);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config locales
-  qt6-base-dev libqt6svg6-dev libgl-dev
+  qt6-base-dev libqt6svg6-dev libgl-dev qt6-translations-l10n
   libicu-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-arphic-uming fonts-urw-base35

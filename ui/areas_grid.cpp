@@ -82,6 +82,9 @@ void TMain_Form::Build_Areas_Grid()
     Areas_Grid->setVerticalHeader(new Areas_Grid_Header(Qt::Vertical, Areas_Grid));
     Areas_Grid->setColumnCount(Areas_Grid_Columns - 1);
     Areas_Grid->setRowCount(1);
+    // The one row shown before any component is blank, number included, like that of a
+    // component without areas.
+    Areas_Grid->setVerticalHeaderItem(0, new QTableWidgetItem(QString()));
 
     // The title row, written once for the whole run.
     QStringList titles;
@@ -192,6 +195,11 @@ void TMain_Form::Areas_GridSetEditText(int ACol, int ARow, const QString& Value)
     if (!number) {
         Trace("Areas grid data 2 int convert error.");
         Set_Grid_Cell(*Areas_Grid, ACol, ARow, Reading_Text(reading));
+        // The restored reading is selected, so the next digits typed replace it rather than
+        // being appended to it.
+        if (auto* delegate = dynamic_cast<Areas_Grid_Delegate*>(Areas_Grid->itemDelegate()))
+            if (QLineEdit* editor = delegate->Editor_At(r, c))
+                editor->selectAll();
         return;
     }
 

@@ -5,11 +5,14 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <algorithm>
+#include <vector>
 
 #include "codec/gbk_qt.h"
 #include "dialogs/dialog_service.h"
@@ -48,6 +51,39 @@ protected:
     }
 };
 
+// Space toggles the check box of the current row, whichever column of it has the focus.
+class Space_Toggles_Check : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* list = qobject_cast<QTreeWidget*>(watched);
+        if (!list || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QTreeWidgetItem* item = list->currentItem();
+        if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier || !item)
+            return false;
+        item->setCheckState(Number_Column, item->checkState(Number_Column) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        return true;
+    }
+};
+
+// Wide enough for a check box and a five-digit number: what a row of that size asks for, and
+// what the caption asks for.
+int Number_Column_Width(QTreeWidget& list)
+{
+    auto* probe = new QTreeWidgetItem(QStringList{QStringLiteral("99999")});
+    probe->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    probe->setCheckState(Number_Column, Qt::Checked);
+    list.addTopLevelItem(probe);
+    const int width = std::max(static_cast<QAbstractItemView&>(list).sizeHintForColumn(Number_Column), list.header()->sectionSizeHint(Number_Column));
+    delete probe;
+    return std::max(width, 50);
+}
+
 // A text field of the component takes the control's text. A field whose bytes already show as
 // this text is left alone, so that filling the panel never rewrites stored bytes that do not
 // survive a round trip through Unicode.
@@ -76,7 +112,6 @@ void TMain_Form::Build_Component_List()
     header->setTextAlignment(Number_Column, Qt::AlignLeft | Qt::AlignVCenter);
     header->setTextAlignment(Name_Column, Qt::AlignCenter);
     header->setTextAlignment(Date_Column, Qt::AlignCenter);
-    Component_List->setColumnWidth(Number_Column, 50);
     Component_List->setColumnWidth(Name_Column, 100);
     Component_List->setColumnWidth(Date_Column, 100);
     Component_List->header()->setStretchLastSection(false);
@@ -88,6 +123,8 @@ void TMain_Form::Build_Component_List()
     Component_List->setAllColumnsShowFocus(true);
     Component_List->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Component_List->setItemDelegate(new Component_List_Delegate(Component_List));
+    Component_List->setColumnWidth(Number_Column, Number_Column_Width(*Component_List));
+    Component_List->installEventFilter(new Space_Toggles_Check(Component_List));
 
     // The selection stays visible when the list loses the focus.
     QPalette palette = Component_List->palette();
@@ -114,7 +151,9 @@ void TMain_Form::Build_Component_Panel()
 
     // Each control sits in the column after its label; line 4 holds only the remark, which
     // spans three controls.
+    std::vector<QWidget*> visual_order;
     auto place = [&](int line, int pair, const char* label, QWidget* control, int span = 1) {
+        visual_order.push_back(control);
         auto* caption = new QLabel(QString::fromUtf8(label), Component_Panel);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         caption->setBuddy(control);
@@ -158,6 +197,9 @@ void TMain_Form::Build_Component_Panel()
     place(3, 0, "备注：", edit(Bak_Info, "Bak_Info", false), 3);
     layout->setColumnStretch(10, 1);
     layout->setRowStretch(4, 1);
+    // Tab follows the panel line by line, left to right, not the order the controls were made in.
+    for (std::size_t i = 1; i < visual_order.size(); ++i)
+        QWidget::setTabOrder(visual_order[i - 1], visual_order[i]);
 
     // textChanged, not textEdited: the program's own fills run the handlers too.
     const std::pair<QLineEdit*, void (TMain_Form::*)()> edits[] = {

@@ -53,7 +53,17 @@ void TMain_Form::Group_Caculate_BtnClick(QObject*)
 
     // Every area of the checked components, in list order, with the strengths they carry; the
     // first checked component, cloned, is the work copy and holds the batch results.
-    Batch_Selection batch = Select_Batch(Project_);
+    Batch_Selection batch;
+    {
+        const std::unique_ptr<Progress> progress = Dialogs().Begin_Progress(this, QStringLiteral("正在按批计算……"));
+        batch = Select_Batch(Project_, [&](unsigned done, unsigned count) { return progress->Step(done, count); });
+    }
+    if (batch.Cancelled) {
+        // No batch result, as if the box had not been ticked.
+        Group_Caculate_Btn->setChecked(false);
+        Group_Caculate_BtnClick(Group_Caculate_Btn);
+        return;
+    }
     if (!batch.Carrier) {
         Dialogs().Message(No_Valid_Areas());
         return;

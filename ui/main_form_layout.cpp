@@ -14,8 +14,10 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "dialogs/dialog_service.h"
 #include "model/strength_grade.h"
@@ -70,8 +72,17 @@ void Build_Central_Layout(TMain_Form& form)
     lower_splitter->setStretchFactor(1, 1);
     const int lower_height = Client_Height - Tool_Bar_Height - Panel_Strip_Height - Status_Bar_Height;
     main_splitter->setSizes({Panel_Strip_Height, lower_height});
-    if (form.Component_List && form.Areas_Grid)
-        lower_splitter->setSizes({Component_List_Width, Client_Width - Component_List_Width});
+    if (form.Component_List && form.Areas_Grid) {
+        // Wide enough for its three columns beside a vertical scroll bar, so that a long list
+        // needs no horizontal one.
+        QTreeWidget& list = *form.Component_List;
+        int columns = 0;
+        for (int column = 0; column < list.columnCount(); ++column)
+            columns += list.columnWidth(column);
+        const int list_width = std::max(Component_List_Width, columns + 2 * list.frameWidth() +
+                                                                  list.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        lower_splitter->setSizes({list_width, Client_Width - list_width});
+    }
     form.setCentralWidget(main_splitter);
 
     Attach_Pop_Up(form.Component_List, form.Component_View_Menu);

@@ -2,6 +2,7 @@
 // commands that add or remove a component or a test area.
 #include <QFileInfo>
 #include <QLineEdit>
+#include <cstdint>
 
 #include "dialogs/dialog_service.h"
 #include "model/instrument_import.h"
@@ -49,16 +50,26 @@ bool TMain_Form::Open_Project_File(const QString& file_name)
     // Load appends to the project. A file that fails part way would leave its header texts and a
     // partly read component in the project without any row showing them, and the next save would
     // write them out; so a failed load is undone and the project stays as it was.
+    // A cancelled load is undone the same way, without a message.
     const unsigned count_before = Project_.Component_Count();
     Header_Texts header_before = Copy_Header(Project_);
-    if (Project_.Load(To_Path(file_name))) {
-        Show_Project();
-        return true;
+    bool cancelled = false;
+    {
+        const std::unique_ptr<Progress> progress = Dialogs().Begin_Progress(this, QStringLiteral("正在打开工程文件……"));
+        const auto step = [&](std::uint64_t read, std::uint64_t count) {
+            cancelled = !progress->Step(static_cast<long long>(read), static_cast<long long>(count));
+            return !cancelled;
+        };
+        if (Project_.Load(To_Path(file_name), step)) {
+            Show_Project();
+            return true;
+        }
     }
     while (Project_.Component_Count() > count_before)
         Project_.Remove_Component(static_cast<int>(Project_.Component_Count()) - 1);
     Swap_Header(Project_, header_before);
-    Dialogs().Message(Utf8(Project_Load_Failure_Text(Full_File_Name(file_name).toStdString())));
+    if (!cancelled)
+        Dialogs().Message(Utf8(Project_Load_Failure_Text(Full_File_Name(file_name).toStdString())));
     return false;
 }
 
@@ -105,7 +116,12 @@ void TMain_Form::Import_Data_From_Dev_ActExecute(QObject*)
     if (!files)
         return;
     const auto step = History_->Append_Components(Step::Import);   // all the files, one step
+    // Cancelling keeps the components imported so far and shows them.
+    const std::unique_ptr<Progress> progress = Dialogs().Begin_Progress(this, QStringLiteral("正在导入构件文件……"));
+    long long imported = 0;
     for (const QString& file_name : *files) {
+        if (!progress->Step(imported++, files->size()))
+            break;
         const Import_Status status = Import_Instrument_File(Project_, To_Path(file_name));
         if (status == Import_Status::Imported)
             continue;

@@ -54,6 +54,9 @@ void TMain_Form::Show_Project()
     // Selecting the first row runs Component_ListSelectItem, which makes it current.
     if (!rows.isEmpty())
         Component_List->setCurrentItem(rows.first());
+    // Rows built outside the list report no change, so the counter is brought up to date here,
+    // after every rebuild of the list.
+    Update_Bat_Hint();
 }
 
 void TMain_Form::Store_Project_Info()

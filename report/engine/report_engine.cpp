@@ -20,36 +20,33 @@ Report_Engine::~Report_Engine() = default;
 bool Report_Engine::LoadFromFile(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) {
-        Last_Error_ = QStringLiteral("报表模版 \"%1\"：文件不存在").arg(path);
-        return false;
-    }
-    if (info.size() > Template_Max_Bytes) {
-        Last_Error_ = QStringLiteral("报表模版 \"%1\"：文件过大（%2 字节，模版最多 %3 字节）")
-                          .arg(path).arg(info.size()).arg(Template_Max_Bytes);
-        return false;
-    }
+    if (!info.exists() || !info.isFile())
+        return Refuse_Template(path, QStringLiteral("文件不存在"));
+    if (info.size() > Template_Max_Bytes)
+        return Refuse_Template(path, QStringLiteral("文件过大（%1 字节，模版最多 %2 字节）")
+                                         .arg(info.size()).arg(Template_Max_Bytes));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Last_Error_ = QStringLiteral("报表模版 \"%1\"：无法打开（%2）").arg(path, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Refuse_Template(path, QStringLiteral("无法打开（%1）").arg(file.errorString()));
     // Read one byte past the limit so a file that grew after the check is still refused.
     return Load_From_Bytes(file.read(Template_Max_Bytes + 1), path);
+}
+
+bool Report_Engine::Refuse_Template(const QString& source_name, const QString& fault)
+{
+    Last_Error_ = Template_Fault_Message(source_name, fault);
+    Load_Fault_ = fault;
+    return false;
 }
 
 bool Report_Engine::Load_From_Bytes(const QByteArray& bytes, const QString& source_name)
 {
     Template_Result result = Parse_Report_Template(bytes, source_name, Known_Fields);
-    if (!result.Definition) {
-        Last_Error_ = result.Error;
-        return false;
-    }
+    if (!result.Definition)
+        return Refuse_Template(source_name, result.Fault);
     // A page that cannot hold even one row would drop every record: refuse such a template now.
-    if (const Report_Layout empty(*result.Definition, {}, {}); !empty.Fits()) {
-        Last_Error_ = QStringLiteral("报表模版 \"%1\"：%2").arg(source_name, empty.Fit_Error());
-        return false;
-    }
+    if (const Report_Layout empty(*result.Definition, {}, {}); !empty.Fits())
+        return Refuse_Template(source_name, empty.Fit_Error());
     // The pages refer to the old definition: drop them before replacing it.
     Layout.reset();
     Record_Table.clear();
@@ -57,6 +54,7 @@ bool Report_Engine::Load_From_Bytes(const QByteArray& bytes, const QString& sour
     Template = std::make_unique<Report_Template>(std::move(*result.Definition));
     Template_Path_ = source_name;
     Last_Error_.clear();
+    Load_Fault_.clear();
     Bind_Slots();
     return true;
 }
@@ -108,6 +106,7 @@ int Report_Engine::Produce_Records()
     Layout.reset();
     Record_Table.clear();
     Produced = false;
+    Cancel_Requested = false;
     Last_Error_.clear();
     const int slot_count = Template ? int(Template->Field_Names().size()) : 0;
     if (Fetch_Handler) {
@@ -126,21 +125,34 @@ int Report_Engine::Produce_Records()
             if (end_of_data)
                 break;
             Record_Table.push_back(std::move(Current_Record));
-            if (Record_Table.size() % 256 == 0)
+            if (Record_Table.size() % 256 == 0) {
                 emit Records_Progress(int(Record_Table.size()));
+                if (Cancel_Requested)
+                    break;
+            }
         }
         Current_Record.clear();
     }
-    emit Records_Progress(int(Record_Table.size()));
+    if (!Cancel_Requested)
+        emit Records_Progress(int(Record_Table.size()));
     Charts = {Component_Chart_Data{}, Batch_Chart_Data{}};
     std::get<Batch_Chart_Data>(Charts[1]).Message = QStringLiteral("无测区数据");
     for (Chart_Kind kind : {Chart_Kind::Component, Chart_Kind::Batch})
-        if (Template && Chart_Source_ && Template->Uses_Chart(kind))
+        if (Template && Chart_Source_ && Template->Uses_Chart(kind) && !Cancel_Requested)
             Charts[int(kind)] = Chart_Source_(kind);
-    if (Template) {
-        Layout = std::make_unique<Report_Layout>(*Template, Record_Table, Charts);
-        if (!Layout->Fits())
+    if (Template && !Cancel_Requested) {
+        Layout = std::make_unique<Report_Layout>(*Template, Record_Table, Charts, [this](int measured, int rows) {
+            emit Layout_Progress(measured, rows);
+            return !Cancel_Requested;
+        });
+        if (!Cancel_Requested && !Layout->Fits())
             Last_Error_ = QStringLiteral("报表模版 \"%1\"：%2").arg(Template_Path_, Layout->Fit_Error());
+    }
+    if (Cancel_Requested) {
+        Layout.reset();
+        Record_Table.clear();
+        emit Pages_Changed();
+        return 0;
     }
     Produced = true;
     emit Pages_Changed();
@@ -199,21 +211,25 @@ void Report_Engine::Set_Up_Device(QPagedPaintDevice& device) const
     device.setPageLayout(Page_Layout());
 }
 
-namespace {
-// Paints every page onto a paged device set up for the report; false when the device fails.
-bool Paint_All(const Report_Engine& engine, QPagedPaintDevice& device, int first, int last)
+// Paints the pages first to last onto a paged device set up for the report, reporting progress
+// after each; false when the device fails or the painting was cancelled.
+bool Report_Engine::Paint_All(QPagedPaintDevice& device, int first, int last)
 {
+    Cancel_Requested = false;
     QPainter painter;
     if (!painter.begin(&device))
         return false;
+    const int total = last - first + 1;
     for (int page = first; page <= last; ++page) {
         if (page > first && !device.newPage())
             return false;
-        engine.Paint_Page(painter, page);
+        Paint_Page(painter, page);
+        emit Pages_Progress(page - first + 1, total);
+        if (Cancel_Requested)
+            return false;
     }
     return painter.end();
 }
-}   // namespace
 
 bool Report_Engine::Fits() const { return Layout && Layout->Fits(); }
 
@@ -267,7 +283,14 @@ bool Report_Engine::Print_To(QPrinter& printer, Records records)
         first = std::clamp(printer.fromPage() - 1, 0, last);
         last = std::clamp(printer.toPage() - 1, first, last);
     }
-    if (!Paint_All(*this, printer, first, last)) {
+    if (!Paint_All(printer, first, last)) {
+        if (Cancel_Requested) {
+            printer.abort();
+            // Printing to a file: a part of the report is no report.
+            if (!printer.outputFileName().isEmpty())
+                QFile::remove(printer.outputFileName());
+            return false;
+        }
         Last_Error_ = printer.outputFileName().isEmpty()
                           ? QStringLiteral("打印失败：打印机 \"%1\" 无法输出").arg(printer.printerName())
                           : QStringLiteral("打印失败：无法写入文件 \"%1\"").arg(printer.outputFileName());
@@ -305,7 +328,11 @@ bool Report_Engine::Export_Pdf(const QString& path, Records records)
     writer.setCreator(QStringLiteral("Corvane"));
     writer.setTitle(Template->Title);
     Set_Up_Device(writer);
-    if (!Paint_All(*this, writer, 0, Page_Count() - 1)) {
+    if (!Paint_All(writer, 0, Page_Count() - 1)) {
+        if (Cancel_Requested) {
+            QFile::remove(path);   // a part of the report is no report
+            return false;
+        }
         Last_Error_ = QStringLiteral("无法写入 PDF 文件 \"%1\"").arg(path);
         return false;
     }

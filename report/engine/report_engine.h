@@ -63,6 +63,8 @@ public:
     // The same from bytes in memory; source_name stands for the file in messages.
     bool Load_From_Bytes(const QByteArray& bytes, const QString& source_name);
     QString Last_Error() const { return Last_Error_; }
+    // The fault of the last failed load without the file's name, for a message that names it.
+    QString Load_Fault() const { return Load_Fault_; }
     bool Has_Template() const;
     QString Template_Path() const { return Template_Path_; }
 
@@ -132,10 +134,23 @@ public:
     // Writes the pages as a PDF file. Returns false with Last_Error naming the file on failure.
     bool Export_Pdf(const QString& path, Records records = Records::Fetch);
 
+    // Stops the production of records or the painting of pages under way; meant for a handler of
+    // the progress signals. Production then ends without records or pages (Produce_Records
+    // returns 0), a print is aborted and a PDF being written is removed; Was_Cancelled tells,
+    // until the next production or output starts.
+    void Cancel() { Cancel_Requested = true; }
+    bool Was_Cancelled() const { return Cancel_Requested; }
+
 signals:
     // Progress while producing records: the number posted so far (every 256 records and at the
     // end). The engine opens no progress window of its own.
     void Records_Progress(int posted);
+    // Progress while the records are laid out into pages: rows measured of the rows to lay out
+    // (every 256 rows).
+    void Layout_Progress(int measured, int rows);
+    // Progress while printing or writing a PDF: pages painted so far of the pages to paint
+    // (after each page).
+    void Pages_Progress(int painted, int total);
     // The pages have been laid out anew (after Produce_Records).
     void Pages_Changed();
 
@@ -145,6 +160,8 @@ private:
     // with Last_Error otherwise.
     bool Ready_Pages(Records records);
     void Bind_Slots();
+    bool Refuse_Template(const QString& source_name, const QString& fault);   // false
+    bool Paint_All(QPagedPaintDevice& device, int first, int last);
 
     std::vector<std::unique_ptr<Report_Field>> Fields;   // every name ever referenced
     std::unique_ptr<Report_Template> Template;
@@ -155,8 +172,10 @@ private:
     std::vector<QString> Current_Record;                 // the record being fetched
     bool In_Fetch = false;
     bool Produced = false;
+    bool Cancel_Requested = false;
     Fetch_Record_Handler Fetch_Handler;
     QString Last_Error_;
+    QString Load_Fault_;
     QString Template_Path_;
     QStringList Known_Fields;
     QString Pdf_Folder;

@@ -91,7 +91,7 @@ double Whole_Text(const Flow_Block& block)
 }   // namespace
 
 Report_Layout::Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records,
-                             const std::vector<Chart_Data>& charts)
+                             const std::vector<Chart_Data>& charts, const Measure_Progress& measured)
     : Definition(definition), Records(records), Charts(charts), Field_Order(definition.Field_Names())
 {
     Chart_Font = Make_Font({definition.Header_Font.Family, 8, false}, definition);
@@ -205,8 +205,11 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
     const int table_header = int(Blocks.size());
     add({Source::Table_Header}, Flow_Block::Kind::Table_Header, Pad_Y, Table_Header_Font, false, 0);
     Blocks.back().Keep_Whole = true;
-    for (int row = 0; row < int(Shown_Records.size()); ++row)
+    for (int row = 0; row < int(Shown_Records.size()); ++row) {
+        if (measured && row % 256 == 0 && row > 0 && !measured(row, int(Shown_Records.size())))
+            return;
         add({Source::Row, row}, Flow_Block::Kind::Table_Row, Pad_Y, Body_Font, false, 0);
+    }
     if (Shown_Records.empty() && !definition.Empty_Text.isEmpty())
         add({Source::Empty_Text}, Flow_Block::Kind::Table_Row, Pad_Y, Body_Font, false, 0);
     if (!definition.Signatures.isEmpty()) {

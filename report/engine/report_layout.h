@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "report/engine/page_breaker.h"
@@ -23,9 +24,12 @@ inline constexpr double Layout_Units_Per_Mm = 100;
 
 struct Report_Layout {
     // records: the posted records, one value per slot in the order of Report_Template::Field_Names;
-    // charts: what the chart elements show, indexed by Chart_Kind.
+    // charts: what the chart elements show, indexed by Chart_Kind. measured, if given, hears every
+    // 256 rows the rows measured so far and the rows to measure; when it answers false the layout
+    // stops there and has no pages.
+    using Measure_Progress = std::function<bool(int measured, int rows)>;
     Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records,
-                  const std::vector<Chart_Data>& charts);
+                  const std::vector<Chart_Data>& charts, const Measure_Progress& measured = {});
 
     // False when not even one row fits on an empty page; the layout then has no pages and
     // Fit_Error says what does not fit.

@@ -329,6 +329,57 @@ std::pair<int, int> Line_And_Column(const QByteArray& bytes, int offset)
     return {line, column};
 }
 
+bool Is_Json_Blank(char byte)
+{
+    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+// The reader's fault in the template author's words.
+QString Json_Fault_Text(QJsonParseError::ParseError error)
+{
+    switch (error) {
+    case QJsonParseError::UnterminatedObject: return QStringLiteral("对象没有结束，缺少逗号或 \"}\"");
+    case QJsonParseError::MissingNameSeparator: return QStringLiteral("成员名后缺少冒号 \":\"");
+    case QJsonParseError::UnterminatedArray: return QStringLiteral("数组没有结束，缺少逗号或 \"]\"");
+    case QJsonParseError::MissingValueSeparator: return QStringLiteral("缺少逗号 \",\"");
+    case QJsonParseError::IllegalValue: return QStringLiteral("不是合法的值");
+    case QJsonParseError::TerminationByNumber: return QStringLiteral("文件在数字之后意外结束");
+    case QJsonParseError::IllegalNumber: return QStringLiteral("不是合法的数字");
+    case QJsonParseError::IllegalEscapeSequence: return QStringLiteral("不是合法的转义序列");
+    case QJsonParseError::IllegalUTF8String: return QStringLiteral("文本不是合法的 UTF-8 编码");
+    case QJsonParseError::UnterminatedString: return QStringLiteral("文本没有结束，缺少 \"");
+    case QJsonParseError::MissingObject: return QStringLiteral("逗号之后缺少成员");
+    case QJsonParseError::DeepNesting: return QStringLiteral("嵌套层次太深");
+    case QJsonParseError::DocumentTooLarge: return QStringLiteral("文件太大");
+    case QJsonParseError::GarbageAtEnd: return QStringLiteral("结尾之后还有多余的内容");
+    default: return QStringLiteral("无法读取");
+    }
+}
+
+// Byte offset of the fault. The reader's offset lies just past the character it stumbled on. A
+// missing separator or end is noticed only at the next token, often on the next line: the fault
+// is then just after the last token before it, where the comma, colon or bracket belongs.
+int Json_Fault_Offset(const QByteArray& bytes, const QJsonParseError& error)
+{
+    // A reader that ran into the end of the text stumbled on nothing: the fault is at the end.
+    int offset = error.offset >= bytes.size() ? int(bytes.size()) : std::max(error.offset - 1, 0);
+    switch (error.error) {
+    case QJsonParseError::UnterminatedObject:
+    case QJsonParseError::MissingNameSeparator:
+    case QJsonParseError::UnterminatedArray:
+    case QJsonParseError::MissingValueSeparator:
+    case QJsonParseError::MissingObject:
+        while (offset > 0 && Is_Json_Blank(bytes[offset - 1]))
+            --offset;
+        break;
+    default:
+        while (offset < bytes.size() && Is_Json_Blank(bytes[offset]))
+            ++offset;
+        break;
+    }
+    return offset;
+}
+
 Report_Template Read_Template(const QJsonObject& root)
 {
     // Another JSON file is told apart before its members are judged.
@@ -427,30 +478,34 @@ bool Report_Template::Uses_Chart(Chart_Kind kind) const
 Template_Result Parse_Report_Template(const QByteArray& bytes, const QString& source_name,
                                       const QStringList& known_fields)
 {
-
-    const QString prefix = QStringLiteral("报表模版 \"%1\"：").arg(source_name);
+    const auto refused = [&source_name](const QString& fault) {
+        return Template_Result{std::nullopt, Template_Fault_Message(source_name, fault), fault};
+    };
     if (bytes.trimmed().isEmpty())
-        return {std::nullopt, prefix + QStringLiteral("文件是空的")};
+        return refused(QStringLiteral("文件是空的"));
     if (bytes.size() > Template_Max_Bytes)
-        return {std::nullopt, prefix + QStringLiteral("文件过大（%1 字节，模版最多 %2 字节）")
-                                           .arg(bytes.size()).arg(Template_Max_Bytes)};
+        return refused(QStringLiteral("文件过大（%1 字节，模版最多 %2 字节）").arg(bytes.size()).arg(Template_Max_Bytes));
     QJsonParseError parse_error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse_error);
     if (parse_error.error != QJsonParseError::NoError) {
-        // The reader's offset lies just past the character it stumbled on.
-        const auto [line, column] = Line_And_Column(bytes, parse_error.offset - 1);
-        return {std::nullopt, prefix + QStringLiteral("第 %1 行第 %2 列：JSON 语法错误（%3）")
-                                           .arg(line).arg(column).arg(parse_error.errorString())};
+        const auto [line, column] = Line_And_Column(bytes, Json_Fault_Offset(bytes, parse_error));
+        return refused(QStringLiteral("第 %1 行第 %2 列：JSON 语法错误（%3）")
+                           .arg(line).arg(column).arg(Json_Fault_Text(parse_error.error)));
     }
     if (!document.isObject())
-        return {std::nullopt, prefix + QStringLiteral("顶层应为 JSON 对象 {...}")};
+        return refused(QStringLiteral("顶层应为 JSON 对象 {...}"));
     try {
         Report_Template definition = Read_Template(document.object());
         Check_Field_Names(definition, known_fields);
-        return {std::move(definition), QString()};
+        return {std::move(definition), QString(), QString()};
     } catch (const Template_Fault& fault) {
-        return {std::nullopt, prefix + QString::fromStdString(fault.what())};
+        return refused(QString::fromStdString(fault.what()));
     } catch (const std::exception& error) {
-        return {std::nullopt, prefix + QString::fromLocal8Bit(error.what())};
+        return refused(QString::fromLocal8Bit(error.what()));
     }
+}
+
+QString Template_Fault_Message(const QString& source_name, const QString& fault)
+{
+    return QStringLiteral("报表模版 \"%1\"：").arg(source_name) + fault;
 }

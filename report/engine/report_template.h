@@ -97,6 +97,7 @@ struct Report_Template {
 struct Template_Result {
     std::optional<Report_Template> Definition;
     QString Error;   // names the source and the fault when Definition is empty
+    QString Fault;   // the fault alone, for a message that names the file itself
 };
 
 // Reads a template from bytes; source_name stands for the file in error messages. When
@@ -104,6 +105,8 @@ struct Template_Result {
 // instead of printing empty.
 Template_Result Parse_Report_Template(const QByteArray& bytes, const QString& source_name,
                                       const QStringList& known_fields = {});
+// "报表模版 "<source_name>"：<fault>"
+QString Template_Fault_Message(const QString& source_name, const QString& fault);
 
 // Largest template file the reader accepts; real templates are a few kilobytes.
 inline constexpr qint64 Template_Max_Bytes = 1 << 20;

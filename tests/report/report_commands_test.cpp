@@ -1,6 +1,7 @@
 // Template loading and the print and preview commands, driven through the dialog seam.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -108,7 +109,10 @@ TEST_F(Command_Test, An_Invalid_Template_Is_Named_And_Nothing_Is_Printed)
         Run_Report_Command(Context, output);
         ASSERT_EQ(Dialogs->Messages().size(), 1);
         const QString message = Dialogs->Messages().front();
-        EXPECT_TRUE(message.startsWith(QStringLiteral("模版文件[%1]格式错误：").arg(QString::fromStdU16String(broken.u16string()))))
+        const QString path = QString::fromStdU16String(broken.u16string());
+        EXPECT_TRUE(message.startsWith(QStringLiteral("模版文件[%1]格式错误：").arg(path))) << message.toStdString();
+        EXPECT_EQ(message.count(path), 1) << "the path once: " << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral("第 1 行第 29 列：JSON 语法错误（对象没有结束，缺少逗号或 \"}\"）")))
             << message.toStdString();
         EXPECT_EQ(Execs(), 0);
     }
@@ -248,6 +252,49 @@ TEST_F(Command_Test, Cancel_Stops_The_Series_And_A_Printer_Failure_Is_Shown)
         EXPECT_TRUE(Dialogs->Messages().front().startsWith(QStringLiteral("打印失败：无法写入文件 \"/nonexistent-folder/报告")))
             << Dialogs->Messages().front().toStdString();
     }
+}
+
+TEST_F(Command_Test, Cancelling_The_Progress_Ends_The_Report_Command)
+{
+    Fill_Project(Project, 300, 0);
+    for (unsigned i = 0; i < Project.Component_Count(); ++i)
+        Project.Get_Component(static_cast<int>(i))->Set_Checked(true);
+    Use_Print_Choice(0);
+
+    // While the records of the component report are produced: no print dialog follows.
+    Dialogs->Cancel_Progress_At(256);
+    Run_Report_Command(Context, Report_Output::Print);
+    EXPECT_EQ(Execs(), 0);
+    EXPECT_TRUE(Dialogs->Messages().isEmpty());
+    EXPECT_EQ(Dialogs->Progress_Labels, std::vector<QString>{QStringLiteral("正在生成报表……")});
+    EXPECT_EQ(Dialogs->Progress_Total, 600) << "each component's record fetched and laid out";
+
+    // The same in the preview: the window closes again by itself.
+    Dialogs->Cancel_Progress_At(256);
+    Dialogs->Exec_Next([](QDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialog.isVisible());
+        return dialog.result();
+    });
+    Run_Report_Command(Context, Report_Output::Preview);
+    EXPECT_TRUE(Preview.Production_Cancelled);
+    EXPECT_EQ(Preview.Grid_Report->Record_Count(), 0);
+
+    // While the first of a series of area reports is written: the others are not written either.
+    Use_Print_Choice(1);
+    QTemporaryDir out;
+    Dialogs->Shown.clear();
+    Dialogs->Exec_Next([&](QDialog& dialog) {
+        dynamic_cast<QPrintDialog&>(dialog).printer()->setOutputFileName(out.filePath(QStringLiteral("job.pdf")));
+        return QDialog::Accepted;
+    });
+    Dialogs->Cancel_Progress_At(1'000'000);   // the records of the first report
+    Dialogs->Cancel_Progress_At(1);           // its pages
+    Run_Report_Command(Context, Report_Output::Print);
+    EXPECT_EQ(Execs(), 1);
+    EXPECT_TRUE(Dialogs->Messages().isEmpty());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList()) << "no part of a report is left";
 }
 
 }  // namespace

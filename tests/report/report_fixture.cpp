@@ -101,7 +101,7 @@ void Fill_Project(Rebound_Project& project, int count, unsigned checked)
         c->Strength_Min = 79.25f;
         c->Strength_Sd = 1.0f;
         c->Strength_E = 78.61f;
-        c->Set_Checked((checked >> i) & 1U);
+        c->Set_Checked(i < 32 && ((checked >> i) & 1U));   // components past the mask's bits stay unchecked
     }
 }
 

@@ -30,8 +30,11 @@ TEST_P(Broken_Template, IsRefusedWithAMessageNamingTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Broken_Template, ::testing::Values(
     Broken_Case{"empty file", "", "文件是空的"},
-    Broken_Case{"syntax error on line 3", "{\n  \"format\": \"corvane-report\",\n  \"version\" 1\n}", "第 3 行第 13 列"},
-    Broken_Case{"column counted in characters, not bytes", "{\"标题\": \"报告\" x}", "第 1 行第 13 列"},
+    Broken_Case{"a missing colon, where it belongs", "{\n  \"format\": \"corvane-report\",\n  \"version\" 1\n}", "第 3 行第 12 列：JSON 语法错误（成员名后缺少冒号"},
+    Broken_Case{"a missing comma, at the end of its line, not at the next", "{\n  \"format\": \"corvane-report\"\n  \"version\": 1\n}", "第 2 行第 29 列：JSON 语法错误（对象没有结束，缺少逗号或 \"}\"）"},
+    Broken_Case{"a bad value, at its first character", "{\"format\":\n    tru}", "第 2 行第 5 列：JSON 语法错误（不是合法的值）"},
+    Broken_Case{"too deep, in Chinese", QByteArray(2000, '[') , "嵌套层次太深"},
+    Broken_Case{"column counted in characters, not bytes", "{\"标题\": \"报告\" x}", "第 1 行第 12 列"},
     Broken_Case{"cut off in the middle", Small_Template().left(120), "JSON 语法错误"},
     Broken_Case{"an array at the top", "[1, 2, 3]", "顶层应为 JSON 对象"},
     Broken_Case{"some other JSON file", R"({"name": "x", "version": 1})", "这不是 Corvane 报表模版"},

@@ -76,6 +76,41 @@ int Scripted_Dialogs::Exec(QDialog& dialog)
     return action(dialog);
 }
 
+namespace {
+
+class Scripted_Progress final : public Progress {
+public:
+    Scripted_Progress(std::vector<long long>& steps, long long& total, std::optional<long long> cancel_at)
+        : Steps(steps), Total(total), Cancel_At(cancel_at) {}
+
+    bool Step(long long done, long long total) override
+    {
+        Steps.push_back(done);
+        Total = total;
+        return !(Cancel_At && done >= *Cancel_At);
+    }
+
+private:
+    std::vector<long long>& Steps;
+    long long& Total;
+    const std::optional<long long> Cancel_At;
+};
+
+}   // namespace
+
+std::unique_ptr<Progress> Scripted_Dialogs::Begin_Progress(QWidget*, const QString& label)
+{
+    Progress_Labels.push_back(label);
+    Progress_Steps.clear();
+    Progress_Total = -1;
+    std::optional<long long> cancel_at;
+    if (!Cancels.empty()) {
+        cancel_at = Cancels.front();
+        Cancels.pop_front();
+    }
+    return std::make_unique<Scripted_Progress>(Progress_Steps, Progress_Total, cancel_at);
+}
+
 Scripted_Dialogs_Scope::Scripted_Dialogs_Scope()
 {
     auto dialogs = std::make_unique<Scripted_Dialogs>();

@@ -27,6 +27,16 @@ public:
     void Save_Next(std::optional<QString> file) { Saves.push_back(std::move(file)); }
     // What Exec does with the next modal form (default: returns QDialog::Rejected at once).
     void Exec_Next(std::function<int(QDialog&)> action) { Execs.push_back(std::move(action)); }
+    // The next progress is cancelled by the user once the work reports done steps (default:
+    // never cancelled).
+    void Cancel_Progress_At(long long done) { Cancels.push_back(done); }
+
+    // Progress is no dialog a test answers and is kept apart from Shown: the label of every
+    // progress begun, in order; every step reported to the one begun last, and the total of its
+    // last step (-1 before the first).
+    std::vector<QString> Progress_Labels;
+    std::vector<long long> Progress_Steps;
+    long long Progress_Total = -1;
 
     std::vector<Shown_Dialog> Shown;
     std::vector<QString> Texts_Of(Shown_Dialog::Kind kind) const;
@@ -38,12 +48,14 @@ public:
     std::optional<QString> Save_File(QWidget* parent, const QString& filter) override;
     void Error_Box(const QString& text) override;
     int Exec(QDialog& dialog) override;
+    std::unique_ptr<Progress> Begin_Progress(QWidget* parent, const QString& label) override;
 
 private:
     std::deque<Answer> Answers;
     std::deque<std::optional<QStringList>> Opens;
     std::deque<std::optional<QString>> Saves;
     std::deque<std::function<int(QDialog&)>> Execs;
+    std::deque<long long> Cancels;
 };
 
 // Installs a Scripted_Dialogs for its lifetime and restores the previous service afterwards.

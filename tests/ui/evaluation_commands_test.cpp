@@ -246,4 +246,22 @@ TEST_F(Batch_Test, Unchecking_Empties_The_Results_Only)
     EXPECT_EQ(Form->Bat_Hint_Lbl->text(), hint);
 }
 
+TEST_F(Batch_Test, Cancelling_The_Progress_Leaves_No_Result_And_The_Box_Unticked)
+{
+    Build({{Repeat(40, 5), true}, {Repeat(40, 5), true}, {Repeat(40, 5), true}});
+    Run_Batch();
+    ASSERT_NE(Result_Texts(), QStringList(4, QString()));
+    EXPECT_EQ(Scripted().Progress_Steps, (std::vector<long long>{0, 1, 2}));
+    EXPECT_EQ(Scripted().Progress_Total, 3);
+
+    Scripted().Cancel_Progress_At(1);
+    Form->Group_Caculate_Btn->setChecked(false);
+    Form->Group_Caculate_Btn->click();
+
+    EXPECT_EQ(Scripted().Progress_Steps, (std::vector<long long>{0, 1}));
+    EXPECT_FALSE(Form->Group_Caculate_Btn->isChecked());
+    EXPECT_EQ(Result_Texts(), QStringList(4, QString()));
+    EXPECT_TRUE(Scripted().Messages().isEmpty());
+}
+
 }  // namespace

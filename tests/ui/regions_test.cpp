@@ -313,9 +313,9 @@ TEST_F(Regions_Test, Clearing_The_Panel_Shows_A_Default_Component)
 {
     Add("A")->Strength_Avg = 70.0f;
     Form->Show_Project();
-    const QString hint = Form->Bat_Hint_Lbl->text();
     Form->Project().Clear_Components();
     Form->Show_Project();
+    const QString hint = Form->Bat_Hint_Lbl->text();
 
     Form->Clear_Component_Panel();
 
@@ -416,6 +416,8 @@ TEST_F(Regions_Test, Typed_Entries_Follow_The_Two_Digit_Rule)
         {"45", 45, "45", true},  {"9", 5, "9", false},   {"9n", 9, "9", true},     {"99", 5, "99", false},
         {"99n", 99, "99", true}, {"0n", 0, "0", true},   {"07n", 7, "7", true},    {"10", 10, "10", true},
         {"98", 98, "98", true},  {"x", 5, "5", false},   {"n", 5, "5", false},     {"1N", 1, "1", true},
+        // after a refused character the restored reading is selected: the next digits replace it
+        {"x57", 57, "57", true}, {"4x57", 57, "57", true},
     };
     for (const Case& c : cases) {
         Form->Project().Clear_Components();

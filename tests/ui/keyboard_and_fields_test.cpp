@@ -1,0 +1,134 @@
+// The window as a keyboard user and a new user meet it: Space on the list, Tab through the panel,
+// digits into a date field, the calendar of an empty date, the start-up grid and the number column.
+#include <QApplication>
+#include <algorithm>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "tests/ui/main_window_fixture.h"
+#include "ui/areas_grid_view.h"
+#include "ui/optional_date_edit.h"
+
+namespace {
+
+class Keyboard_Test : public Main_Window_Fixture {
+protected:
+    void Show_Active()
+    {
+        Form->show();
+        QApplication::setActiveWindow(Form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    }
+    void Show_Components(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Form->Project().Add_Component();
+        Form->Show_Project();
+    }
+};
+
+TEST_F(Keyboard_Test, Space_Toggles_The_Current_Rows_Check_Box_Whatever_Column_Has_The_Focus)
+{
+    Show_Components(3);
+    Show_Active();
+    QTreeWidget* list = Form->Component_List;
+    list->setFocus();
+    for (int column : {0, 1, 2}) {
+        list->setCurrentItem(list->topLevelItem(1), column);
+        const bool before = Form->Project().Get_Component(1)->Is_Checked();
+
+        QTest::keyClick(list, Qt::Key_Space);
+
+        EXPECT_NE(Form->Project().Get_Component(1)->Is_Checked(), before) << "column " << column;
+        EXPECT_EQ(list->topLevelItem(1)->checkState(0) == Qt::Checked, !before);
+        EXPECT_EQ(Form->Bat_Hint_Lbl->text(), QStringLiteral("%1/3").arg(before ? 0 : 1));
+    }
+}
+
+TEST_F(Keyboard_Test, Tab_Follows_The_Panel_Line_By_Line)
+{
+    const std::vector<QWidget*> order = {
+        Form->Component_Name, Form->Strength_Grade_Cb, Form->Areas_Number, Form->Component_Date,
+        Form->Produced_Date, Form->Strength_Avg, Form->Strength_Min, Form->Strength_Sd,
+        Form->Strength_E, Form->Examine_Basis, Form->Device_Type, Form->Device_num,
+        Form->Tester, Form->Certificate_Serial, Form->Bak_Info};
+    Show_Active();
+    Form->Component_Name->setFocus();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        // A date edit's focus lies in its own text field.
+        if (focus && std::find(order.begin(), order.end(), focus) == order.end())
+            focus = focus->parentWidget();
+        ASSERT_EQ(focus, order[i]) << "after " << order[i - 1]->objectName().toStdString() << " comes "
+                                   << (focus ? focus->objectName().toStdString() : "nothing");
+    }
+}
+
+TEST_F(Keyboard_Test, Digits_Typed_After_A_Click_Into_A_Date_Field_Type_The_Date)
+{
+    Show_Components(1);
+    Show_Active();
+    struct Case {
+        const char* start;   // stored date before ("" none)
+        const char* keys;
+        const char* stored;
+    } const cases[] = {
+        {"", "2023", "2023-03-07"},               // an empty date starts from today, year first
+        {"", "20231105", "2023-11-05"},           // and goes on part by part
+        {"2021-06-15", "2019", "2019-06-15"},     // the part under the cursor (the year) is typed over
+    };
+    Optional_Date_Edit* edit = Form->Component_Date;
+    auto* text = edit->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    for (const Case& c : cases) {
+        if (*c.start)
+            edit->setDate(QDate::fromString(QString::fromLatin1(c.start), QStringLiteral("yyyy-MM-dd")));
+        else
+            edit->Clear_Date();
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
+        QTest::keyClicks(edit, QString::fromLatin1(c.keys));
+        EXPECT_EQ(Form->Project().Get_Component(0)->Component_Date, c.stored) << c.keys;
+    }
+}
+
+TEST_F(Keyboard_Test, The_Calendar_Of_An_Empty_Date_Opens_On_Todays_Month)
+{
+    Show_Active();
+    Optional_Date_Edit* edit = Form->Produced_Date;
+    ASSERT_TRUE(edit->Is_Empty());
+    // The drop-down arrow sits at the right end of the field.
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 5, edit->height() / 2));
+    QCalendarWidget* calendar = edit->calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->yearShown(), 2024);
+    EXPECT_EQ(calendar->monthShown(), 3);
+    EXPECT_TRUE(edit->Is_Empty()) << "opening the calendar picks no date";
+    calendar->window()->close();
+}
+
+TEST_F(Keyboard_Test, At_Start_Up_The_Empty_Area_Row_Is_Blank)
+{
+    EXPECT_EQ(Form->Areas_Grid->rowCount(), 1);
+    for (int column = 0; column < Areas_Grid_Columns; ++column)
+        EXPECT_EQ(Areas_Grid_Text(*Form->Areas_Grid, column, 1), "") << column;
+    EXPECT_EQ(Form->Areas_Grid->model()->headerData(0, Qt::Vertical).toString(), "");
+}
+
+TEST_F(Keyboard_Test, The_Number_Column_Holds_Five_Digits_Beside_Its_Check_Box)
+{
+    auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("99999")});
+    row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    row->setCheckState(0, Qt::Checked);
+    Form->Component_List->addTopLevelItem(row);
+    const int needed = static_cast<QAbstractItemView*>(Form->Component_List)->sizeHintForColumn(0);
+    EXPECT_GE(Form->Component_List->columnWidth(0), needed);
+}
+
+}   // namespace

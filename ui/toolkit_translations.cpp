@@ -1,0 +1,24 @@
+#include "ui/toolkit_translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "dialogs/dialog_service.h"
+
+bool Load_Toolkit_Translations(QCoreApplication& application)
+{
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    // qtbase holds every text of the widgets and of the print support the program uses.
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        Trace("Qt translations qtbase_zh_CN not found in %s.",
+              qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
