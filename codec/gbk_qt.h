@@ -10,6 +10,13 @@
 
 inline QString From_Gbk(std::string_view gbk)
 {
+    // Bytes below 0x80 are ASCII in GBK: such a text (numbers, dates, most names in long lists)
+    // needs no converter.
+    bool ascii = true;
+    for (const char c : gbk)
+        ascii &= static_cast<unsigned char>(c) < 0x80;
+    if (ascii && !gbk.empty())
+        return QString::fromLatin1(gbk.data(), static_cast<qsizetype>(gbk.size()));
     return QString::fromStdU16String(Gbk_To_Utf16(gbk));
 }
 

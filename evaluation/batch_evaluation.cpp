@@ -10,6 +10,14 @@
 Batch_Selection Select_Batch(const Rebound_Project& project, const Batch_Progress& progress)
 {
     Batch_Selection selection;
+    // The list is sized once: growing it step by step would cost as much as the statistics.
+    std::size_t areas = 0;
+    for (unsigned i = 0; i < project.Component_Count(); ++i) {
+        const R_Component* component = project.Get_Component(static_cast<int>(i));
+        if (component != nullptr && component->Is_Checked())
+            areas += component->Area_Count();
+    }
+    selection.Areas.reserve(areas);
     for (unsigned i = 0; i < project.Component_Count(); ++i) {
         if (progress && !progress(i, project.Component_Count())) {
             selection.Cancelled = true;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -57,31 +58,71 @@ bool Rebound_Project::Save(const fs::path& file_name) const
     return safe_write::Write_File(file_name, [this](std::ostream& out) { return Save(out); });
 }
 
+namespace {
+
+// A file's whole contents. The bytes are not cleared before the read overwrites them.
+struct File_Bytes {
+    std::unique_ptr<char[]> Data;
+    std::size_t Size = 0;
+};
+
+// Everything the stream still holds, in as few calls as it allows: a file stream hands a large
+// request straight to the system. `expected` is only a hint (a stream of unknown length, a file
+// that changed), and the buffer grows only with what actually arrives.
+bool Read_All(std::istream& in, std::size_t expected, File_Bytes& bytes)
+{
+    constexpr std::size_t Least_Request = 64 * 1024;
+    std::size_t capacity = std::max(expected, Least_Request);
+    bytes.Data = std::make_unique_for_overwrite<char[]>(capacity);
+    bytes.Size = 0;
+    for (;;) {
+        in.read(bytes.Data.get() + bytes.Size, static_cast<std::streamsize>(capacity - bytes.Size));
+        bytes.Size += static_cast<std::size_t>(in.gcount());
+        if (bytes.Size < capacity || in.peek() == std::char_traits<char>::eof())
+            return !in.bad();
+        capacity *= 2;
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+        std::memcpy(larger.get(), bytes.Data.get(), bytes.Size);
+        bytes.Data = std::move(larger);
+    }
+}
+
+}  // namespace
+
 bool Rebound_Project::Load(std::istream& in, const Load_Progress& progress)
 {
     try {
-        for (auto text : Header_Texts)
-            if (!(this->*text).Read(in))
-                return false;
-        unsigned char count_bytes[4];
-        if (le::Read_Bytes(in, count_bytes, 4) != 4)
-            return false;
-        const std::uint32_t count = le::Get_U32(count_bytes);
-        // The count is not trusted: the loop ends at the first record that cannot be read, so a
-        // hostile count costs no more components than the file has bytes for.
-        bool ok = true;
-        for (std::uint32_t i = 0; i < count && ok; ++i) {
-            R_Component* component = Add_Component();
-            if (!component)
-                return false;
-            ok = component->Read(in);
-            if (ok && progress && !progress(i + 1, count))
-                return false;
-        }
-        return ok;
+        // The file is decoded from memory: reading it whole costs one call, and each field only
+        // a test of the bytes left. The buffer grows with what actually arrives, so a hostile
+        // length costs nothing.
+        File_Bytes bytes;
+        return Read_All(in, 0, bytes) && Decode(bytes.Data.get(), bytes.Size, progress);
     } catch (...) {
         return false;
     }
+}
+
+bool Rebound_Project::Decode(const char* file_bytes, std::size_t size, const Load_Progress& progress)
+{
+    record_codec::Byte_Span bytes{reinterpret_cast<const unsigned char*>(file_bytes), size};
+    for (auto text : Header_Texts)
+        if (!record_codec::Decode_Text(bytes, this->*text))
+            return false;
+    if (bytes.Left < 4)
+        return false;
+    const std::uint32_t count = le::Get_U32(bytes.At);
+    bytes.Skip(4);
+    // The count is not trusted: the loop ends at the first record that cannot be read, so a
+    // hostile count costs no more components than the file has bytes for.
+    Components.reserve(Components.size() + std::min<std::size_t>(count, bytes.Left / record_codec::Least_Component_Size));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        R_Component* component = Add_Component();
+        if (!component || !record_codec::Decode_Component(bytes, *component))
+            return false;
+        if (progress && !progress(i + 1, count))
+            return false;
+    }
+    return true;
 }
 
 bool Rebound_Project::Load(const fs::path& file_name, const Load_Progress& progress)
@@ -91,19 +132,14 @@ bool Rebound_Project::Load(const fs::path& file_name, const Load_Progress& progr
         std::error_code error;
         if (!fs::is_regular_file(file_name, error))
             return false;
-        // A large buffer keeps the number of read calls low for big projects. A text length
-        // larger than the rest of the file is caught by the text reader, which asks the stream
-        // how much is left before allocating.
         std::uintmax_t size = fs::file_size(file_name, error);
         if (error)
             size = 0;
-        std::string buffer(static_cast<std::size_t>(std::clamp<std::uintmax_t>(size + 1, 4096, 256 * 1024)), '\0');
-        std::ifstream in;
-        in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        in.open(file_name, std::ios::binary);
+        std::ifstream in(file_name, std::ios::binary);
         if (!in.is_open())
             return false;
-        return Load(in, progress);
+        File_Bytes bytes;
+        return Read_All(in, static_cast<std::size_t>(size), bytes) && Decode(bytes.Data.get(), bytes.Size, progress);
     } catch (...) {
         return false;
     }

@@ -1,5 +1,7 @@
 #include "r_component.h"
 
+#include <algorithm>
+#include <cstring>
 #include <istream>
 #include <new>
 #include <ostream>
@@ -15,15 +17,13 @@ constexpr const char* Default_Component_Name = "\xD0\xC2\xB9\xB9\xBC\xFE";
 constexpr const char* Default_Device_Type = "QM310";
 constexpr const char* Default_Examine_Basis = "JGJ/T23-2011";
 
-// The fixed fields between the texts and the areas: four results, grade, area count, flag.
-constexpr std::size_t Fixed_Fields_Size = 4 * 4 + 4 + 4 + 1;
-
 // The nine texts in their file order.
 constexpr S_String R_Component::* Component_Texts[] = {
     &R_Component::Component_Name, &R_Component::Component_Date, &R_Component::Produced_Date,
     &R_Component::Bak_Info,       &R_Component::Device_Type,    &R_Component::Device_num,
     &R_Component::Tester,         &R_Component::Certificate_Serial, &R_Component::Examine_Basis,
 };
+static_assert(std::size(Component_Texts) == record_codec::Component_Text_Count);
 
 }  // namespace
 
@@ -113,48 +113,89 @@ bool R_Component::Write(std::ostream& out) const
     return static_cast<bool>(out);
 }
 
+record_codec::Fixed_Fields record_codec::Decode_Fixed_Fields(const unsigned char* fixed, std::size_t got,
+                                                          R_Component& component)
+{
+    if (got < 4) return Fixed_Fields::Short;
+    component.Strength_Avg = le::Get_F32(fixed);
+    if (got < 8) return Fixed_Fields::Short;
+    component.Strength_Sd = le::Get_F32(fixed + 4);
+    if (got < 12) return Fixed_Fields::Short;
+    component.Strength_E = le::Get_F32(fixed + 8);
+    if (got < 16) return Fixed_Fields::Short;
+    component.Strength_Min = le::Get_F32(fixed + 12);
+    if (got < 20) return Fixed_Fields::Short;
+    component.Strength_Grade = le::Get_U32(fixed + 16);
+    if (got < 24) return Fixed_Fields::Short;
+    const std::uint32_t areas = le::Get_U32(fixed + 20);
+    // A component holds at most Max_Areas areas: such a record is refused before any area is
+    // read, and the component keeps its own area count.
+    if (areas > static_cast<std::uint32_t>(Max_Areas))
+        return Fixed_Fields::Too_Many_Areas;
+    component.Areas_Number = areas;
+    if (got < 25) return Fixed_Fields::Short;
+    component.Checked = fixed[24] != 0 ? 1 : 0;
+    return Fixed_Fields::Complete;
+}
+
+bool record_codec::Decode_Areas(const unsigned char* bytes, std::size_t available, R_Component& component)
+{
+    const std::size_t wanted = component.Areas_Number * Area_Record_Size;
+    if (available >= wanted) {
+        R_Area* area = component.Areas.get();
+        for (const unsigned char* at = bytes; at != bytes + wanted; at += Area_Record_Size, ++area) {
+            area->Rebound_Avg = le::Get_F32(at);
+            area->Strength = le::Get_F32(at + 4);
+            std::memcpy(area->Readings, at + 8, Readings_Per_Area);
+        }
+        return available == wanted;
+    }
+    std::size_t left = available;
+    for (std::uint32_t i = 0; i < component.Areas_Number && left > 0; ++i) {
+        if (!Decode_Area(bytes + i * Area_Record_Size, left, component.Areas[i]))
+            return false;
+        left -= Area_Record_Size;
+    }
+    return false;
+}
+
+bool record_codec::Decode_Component(Byte_Span& bytes, R_Component& component)
+{
+    for (auto text : Component_Texts)
+        if (!Decode_Text(bytes, component.*text))
+            return false;
+    const std::size_t fixed = std::min(bytes.Left, Component_Fixed_Size);
+    if (Decode_Fixed_Fields(bytes.At, fixed, component) != Fixed_Fields::Complete)
+        return false;
+    bytes.Skip(fixed);
+    const std::size_t wanted = component.Areas_Number * Area_Record_Size;
+    const std::size_t got = std::min(bytes.Left, wanted);
+    const bool complete = Decode_Areas(bytes.At, got, component);
+    bytes.Skip(got);
+    return complete;
+}
+
 bool R_Component::Read(std::istream& in)
 {
     for (auto text : Component_Texts)
         if (!(this->*text).Read(in))
             return false;
 
-    unsigned char fixed[Fixed_Fields_Size];
+    unsigned char fixed[record_codec::Component_Fixed_Size];
     const std::size_t got = le::Read_Bytes(in, fixed, sizeof fixed);
-    // Each field is taken over only when all of its bytes arrived.
-    if (got < 4) return false;
-    Strength_Avg = le::Get_F32(fixed);
-    if (got < 8) return false;
-    Strength_Sd = le::Get_F32(fixed + 4);
-    if (got < 12) return false;
-    Strength_E = le::Get_F32(fixed + 8);
-    if (got < 16) return false;
-    Strength_Min = le::Get_F32(fixed + 12);
-    if (got < 20) return false;
-    Strength_Grade = le::Get_U32(fixed + 16);
-    if (got < 24) return false;
-    const std::uint32_t areas = le::Get_U32(fixed + 20);
-    // A component holds at most Max_Areas areas: such a record is refused before any area is
-    // read, and the component keeps its own area count.
-    if (areas > static_cast<std::uint32_t>(Max_Areas)) {
+    switch (record_codec::Decode_Fixed_Fields(fixed, got, *this)) {
+    case record_codec::Fixed_Fields::Short:
+        return false;
+    case record_codec::Fixed_Fields::Too_Many_Areas:
         in.setstate(std::ios::failbit);
         return false;
+    case record_codec::Fixed_Fields::Complete:
+        break;
     }
-    Areas_Number = areas;
-    if (got < 25) return false;
-    Checked = fixed[24] != 0 ? 1 : 0;
 
     unsigned char area_bytes[Max_Areas * record_codec::Area_Record_Size];
-    const std::size_t wanted = areas * record_codec::Area_Record_Size;
+    const std::size_t wanted = Areas_Number * record_codec::Area_Record_Size;
     if (wanted == 0)
         return true;
-    const std::size_t got_areas = le::Read_Bytes(in, area_bytes, wanted);
-    std::size_t left = got_areas;
-    for (std::uint32_t i = 0; i < areas && left > 0; ++i) {
-        const std::size_t offset = i * record_codec::Area_Record_Size;
-        if (!record_codec::Decode_Area(area_bytes + offset, left, Areas[i]))
-            return false;
-        left -= record_codec::Area_Record_Size;
-    }
-    return got_areas == wanted;
+    return record_codec::Decode_Areas(area_bytes, le::Read_Bytes(in, area_bytes, wanted), *this);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -75,5 +76,9 @@ public:
     bool Save(std::ostream& out) const;
 
 private:
+    // Takes over the project file's fields from its whole contents; false at the first that is
+    // not all there (what came before it stays taken over) or when progress answers false.
+    bool Decode(const char* file_bytes, std::size_t size, const Load_Progress& progress);
+
     std::vector<std::unique_ptr<R_Component>> Components;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the project-file record form: appending fields to a write buffer and
-// decoding an area from the bytes a read delivered. Writers build a whole record in memory and
+// decoding fields from the bytes a read delivered or from a whole file in memory. Writers build a whole record in memory and
 // hand it to the stream in one call; readers fetch a run of fixed-size fields in one call and
 // decode only the fields that arrived complete, which gives the same result as reading field
 // by field and stopping at the first short one.
@@ -14,6 +14,7 @@
 #include "r_area.h"
 
 class R_Component;
+class S_String;
 
 namespace record_codec {
 
@@ -70,6 +71,37 @@ inline bool Decode_Area(const unsigned char* bytes, std::size_t available, R_Are
         area.Readings[i] = bytes[8 + i];
     return false;
 }
+
+// The part of a file's bytes not yet decoded. Every decoder tests the bytes it needs against
+// Left before it reads them.
+struct Byte_Span {
+    const unsigned char* At = nullptr;
+    std::size_t Left = 0;
+
+    void Skip(std::size_t count)
+    {
+        At += count;
+        Left -= count;
+    }
+};
+
+// The fixed fields of a component record (four results, grade, area count, flag) from the first
+// `available` of their bytes, each taken over only when all of its bytes are there. False when
+// the record ends there or its area count is above the slots (the count is then not taken).
+inline constexpr std::size_t Component_Fixed_Size = 4 * 4 + 4 + 4 + 1;
+inline constexpr std::size_t Component_Text_Count = 9;
+// A record of empty texts and no area: what each component costs the file at the least.
+inline constexpr std::size_t Least_Component_Size = Component_Text_Count * 4 + Component_Fixed_Size;
+enum class Fixed_Fields { Complete, Short, Too_Many_Areas };
+Fixed_Fields Decode_Fixed_Fields(const unsigned char* bytes, std::size_t available, R_Component& component);
+
+// The component's areas from the first `available` of their bytes; true when all arrived.
+bool Decode_Areas(const unsigned char* bytes, std::size_t available, R_Component& component);
+
+// The same decoding as S_String::Read and R_Component::Read, from bytes in memory: a text or
+// field that is not all there is not taken over, and false ends the file.
+bool Decode_Text(Byte_Span& bytes, S_String& text);
+bool Decode_Component(Byte_Span& bytes, R_Component& component);
 
 // Appends a component's whole project-file record; false when it cannot be stored (more areas
 // than the slots, a text too long for its length field).

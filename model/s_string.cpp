@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <ostream>
 
 #include "le_bytes.h"
+#include "record_codec.h"
 
 namespace {
 
@@ -65,6 +67,30 @@ bool Read_Exactly(std::istream& in, std::uint32_t length, std::string& bytes)
 
 }  // namespace
 
+namespace {
+
+// The text up to its first zero byte.
+std::size_t Length_Before_Zero(const char* bytes, std::size_t size)
+{
+    const void* zero = std::memchr(bytes, '\0', size);
+    return zero == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(zero) - bytes);
+}
+
+}  // namespace
+
+bool record_codec::Decode_Text(Byte_Span& bytes, S_String& text)
+{
+    if (bytes.Left < 4)
+        return false;
+    const std::uint32_t length = le::Get_U32(bytes.At);
+    if (bytes.Left - 4 < length)
+        return false;
+    const char* first = reinterpret_cast<const char*>(bytes.At + 4);
+    text.assign(first, Length_Before_Zero(first, length));
+    bytes.Skip(4 + static_cast<std::size_t>(length));
+    return true;
+}
+
 bool S_String::Read(std::istream& in)
 {
     unsigned char length_bytes[4];
@@ -74,9 +100,7 @@ bool S_String::Read(std::istream& in)
     std::string bytes;
     if (length != 0 && !Read_Exactly(in, length, bytes))
         return false;
-    const std::size_t zero = bytes.find('\0');
-    if (zero != std::string::npos)
-        bytes.resize(zero);
+    bytes.resize(Length_Before_Zero(bytes.data(), bytes.size()));
     assign(std::move(bytes));
     return true;
 }

@@ -1,7 +1,9 @@
-// The command icons, drawn here as small SVG pictures on a 32 x 32 grid and rendered once.
+// The command icons, drawn here as small SVG pictures on a 32 x 32 grid, each size rendered once
+// and only when first shown.
 #include "ui/command_icons.h"
 
 #include <QByteArray>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -59,22 +61,89 @@ const std::array<const char*, Command_Icon_Count> Pictures = {
     SPARE,
 };
 
-QIcon Render(const char* picture)
+constexpr std::array<int, 4> Drawn_Sizes = {16, 24, 32, 48};
+
+QPixmap Draw(const char* picture, int size)
 {
     const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 32 32'>") + picture + "</svg>";
     QSvgRenderer renderer(svg);
-    QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter);
+    painter.end();
+    return pixmap;
 }
+
+// The icons as first drawn: one per picture with all four sizes, and one per picture and size
+// holding only that size. For a request of exactly one of the four sizes both give the same
+// pixmaps in every mode (the best match of the whole icon is that very size), so a toolbar or a
+// menu only ever draws the one size it shows, and only when it is first painted.
+struct Drawn_Icons {
+    std::array<QIcon, Command_Icon_Count> Whole;
+    std::array<std::array<QIcon, Drawn_Sizes.size()>, Command_Icon_Count> Single;
+};
+
+Drawn_Icons& Drawn()
+{
+    static Drawn_Icons icons;
+    return icons;
+}
+
+const QIcon& Icon_For(int index, const QSize& size, qreal scale)
+{
+    if (size.width() == size.height() && scale == 1.0)
+        for (std::size_t s = 0; s < Drawn_Sizes.size(); ++s)
+            if (size.width() == Drawn_Sizes[s]) {
+                QIcon& single = Drawn().Single[index][s];
+                if (single.isNull())
+                    single.addPixmap(Draw(Pictures[index], Drawn_Sizes[s]));
+                return single;
+            }
+    QIcon& whole = Drawn().Whole[index];
+    if (whole.isNull())
+        for (int drawn : Drawn_Sizes)
+            whole.addPixmap(Draw(Pictures[index], drawn));
+    return whole;
+}
+
+// An icon that draws its picture on first use, at the size asked for.
+class Picture_Icon_Engine : public QIconEngine {
+public:
+    explicit Picture_Icon_Engine(int index) : Index(index) {}
+
+    QIconEngine* clone() const override { return new Picture_Icon_Engine(Index); }
+    bool isNull() override { return false; }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (int size : Drawn_Sizes)
+                sizes.append(QSize(size, size));
+        return sizes;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon_For(Index, size, 1.0).actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon_For(Index, size, 1.0).pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return Icon_For(Index, size, scale).pixmap(size, scale, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        Icon_For(Index, rect.size(), scale).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+private:
+    int Index;
+};
 
 }  // namespace
 
@@ -82,9 +151,5 @@ QIcon Command_Icon(int index)
 {
     if (index < 0 || index >= Command_Icon_Count)
         return {};
-    // Drawn on first use; a rendered icon is never null.
-    static std::array<QIcon, Command_Icon_Count> icons;
-    if (icons[index].isNull())
-        icons[index] = Render(Pictures[index]);
-    return icons[index];
+    return QIcon(new Picture_Icon_Engine(index));
 }

@@ -11,14 +11,11 @@
 
 QTreeWidgetItem* TMain_Form::Make_Component_Row(int position, const R_Component& component)
 {
-    auto* row = new QTreeWidgetItem;
-    row->setText(0, QString::number(position + 1));
-    row->setText(1, From_Gbk(component.Component_Name));
-    row->setText(2, From_Gbk(component.Component_Date));
+    // The list's delegate centres the name and date columns, so the rows carry no alignment.
+    auto* row = new QTreeWidgetItem(QStringList{QString::number(position + 1), From_Gbk(component.Component_Name),
+                                                From_Gbk(component.Component_Date)});
     row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     row->setCheckState(0, component.Is_Checked() ? Qt::Checked : Qt::Unchecked);
-    row->setTextAlignment(1, Qt::AlignCenter);
-    row->setTextAlignment(2, Qt::AlignCenter);
     return row;
 }
 

@@ -4,10 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -158,22 +162,43 @@ void Load_Project(benchmark::State& state)
 {
     const fs::path& file = Project_File();
     for (auto _ : state) {
-        Rebound_Project project;
-        if (!project.Load(file))
+        auto project = std::make_unique<Rebound_Project>();
+        if (!project->Load(file))
             state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(project.Component_Count());
+        benchmark::DoNotOptimize(project->Component_Count());
+        // Releasing the project is timed on its own, below.
+        state.PauseTiming();
+        project.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * File_Bytes()));
 }
 
-// The baseline: the same file read whole into memory in one call.
+// What releasing a loaded project costs, apart from the load.
+void Destroy_Loaded_Project(benchmark::State& state)
+{
+    const fs::path& file = Project_File();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto project = std::make_unique<Rebound_Project>();
+        if (!project->Load(file))
+            state.SkipWithError("load failed");
+        state.ResumeTiming();
+        project.reset();
+    }
+}
+
+// The baseline: the same file read whole into a buffer kept between reads, in one call.
 void Raw_Read(benchmark::State& state)
 {
     const fs::path& file = Project_File();
     std::vector<char> bytes(File_Bytes());
     for (auto _ : state) {
-        std::ifstream in(file, std::ios::binary);
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::FILE* in = std::fopen(file.c_str(), "rb");
+        if (in == nullptr || std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size())
+            state.SkipWithError("read failed");
+        if (in != nullptr)
+            std::fclose(in);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
@@ -198,6 +223,7 @@ BENCHMARK(Raw_Write)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save_Project)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load_Project)->Unit(benchmark::kMillisecond);
+BENCHMARK(Destroy_Loaded_Project)->Unit(benchmark::kMillisecond);
 BENCHMARK(Build_Components)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -212,6 +238,10 @@ int main(int argc, char** argv)
         else
             rest.push_back(argv[i]);
     }
+    // Freed memory stays with the process: otherwise the allocator hands a released project's
+    // pages back to the kernel and the next load's figure depends on what ran before it.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     int rest_count = static_cast<int>(rest.size());
     benchmark::Initialize(&rest_count, rest.data());
     benchmark::RunSpecifiedBenchmarks();

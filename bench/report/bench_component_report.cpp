@@ -1,18 +1,23 @@
 // A component report of many records rendered to PDF through the default template, against a
-// baseline of a PDF with the same number of pages holding only the page frames; and the same
-// report through the template with the batch chart, whose chart source evaluates a batch of as
+// baseline that draws the same texts (title, header block, table heads, every record's cells,
+// page footers) into a PDF of the same page count directly with QPainter, in the same faces and
+// sizes, without the engine's layout; and the same report through the template with the batch
+// chart, whose chart source evaluates a batch of as
 // many checked components of ten areas each. Reports the time and the growth of the peak
 // resident memory of each.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPen>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -39,6 +44,30 @@ QString Output_Pdf()
     static QTemporaryDir dir;
     return dir.filePath(QStringLiteral("bench.pdf"));
 }
+
+// The table columns of the default template, in order, and the texts of record k under them.
+const char* const Columns[] = {"序号", "构件名称", "强度等级", "检测日期", "测区数",
+                               "强度平均值", "强度标准差", "强度最小值", "强度推定值", "备注信息"};
+const double Column_Widths_Mm[] = {10, 26, 15, 20, 12, 19, 19, 19, 19, 21};
+
+QStringList Record_Texts(int k)
+{
+    return {QString::number(k + 1),
+            QStringLiteral("三层楼面梁 KL-%1").arg(k + 1),
+            QStringLiteral("C60"),
+            QStringLiteral("2024-05-17"),
+            QString::number(10 + k % 40),
+            QStringLiteral("%1 MPa").arg(60 + (k % 300) / 10.0, 0, 'f', 1),
+            QStringLiteral("1.27 MPa"),
+            QStringLiteral("63.0 MPa"),
+            QStringLiteral("63.2 MPa"),
+            k % 7 == 0 ? QStringLiteral("复测") : QString()};
+}
+
+const char* const Project_Fields[] = {"工程名称", "工程地址", "委托单位", "施工单位", "设计单位", "监理单位",
+                                      "检测单位", "报告编号", "检测编号", "报告日期"};
+
+QString Project_Text(const char* name) { return QStringLiteral("项目字段 %1").arg(QString::fromUtf8(name)); }
 
 // Records components, each checked, with ten areas of readings around 36..55 and their strengths.
 Rebound_Project& Batch_Project()
@@ -78,8 +107,6 @@ void Run_Component_Report(benchmark::State& state, const QString& template_name,
         return;
     }
     int counter = 0;
-    static const char* const project[] = {"工程名称", "工程地址", "委托单位", "施工单位", "设计单位", "监理单位",
-                                          "检测单位", "报告编号", "检测编号", "报告日期"};
     engine.Set_Fetch_Record_Handler([&](bool& end_of_data) {
         const int k = counter++;
         if (k >= Records)
@@ -88,18 +115,12 @@ void Run_Component_Report(benchmark::State& state, const QString& template_name,
             engine.Set_Field_Text(engine.FieldByName(QString::fromUtf8(name)), value);
         };
         engine.Set_Field_Integer(engine.FieldByName(QStringLiteral("序号")), k + 1);
-        set("构件名称", QStringLiteral("三层楼面梁 KL-%1").arg(k + 1));
-        set("强度等级", QStringLiteral("C60"));
-        set("检测日期", QStringLiteral("2024-05-17"));
-        set("测区数", QString::number(10 + k % 40));
-        set("强度平均值", QStringLiteral("%1 MPa").arg(60 + (k % 300) / 10.0, 0, 'f', 1));
-        set("强度标准差", QStringLiteral("1.27 MPa"));
-        set("强度最小值", QStringLiteral("63.0 MPa"));
-        set("强度推定值", QStringLiteral("63.2 MPa"));
-        set("备注信息", k % 7 == 0 ? QStringLiteral("复测") : QString());
+        const QStringList texts = Record_Texts(k);
+        for (int c = 1; c < texts.size(); ++c)
+            set(Columns[c], texts[c]);
         if (k == 0)
-            for (const char* name : project)
-                set(name, QStringLiteral("项目字段 %1").arg(QString::fromUtf8(name)));
+            for (const char* name : Project_Fields)
+                set(name, Project_Text(name));
         end_of_data = false;
     });
     const long before = Peak_Rss_Kb();
@@ -124,23 +145,89 @@ void Component_Report_With_Batch_Chart(benchmark::State& state)
     Run_Component_Report(state, QStringLiteral("带图表模版"), true);
 }
 
-// The same number of pages, each with only its frame: what any PDF of this size costs.
-void Page_Frames_Baseline(benchmark::State& state)
+QFont Report_Font(double points, bool bold, double units_per_mm)
 {
+    QFont font;
+    font.setFamilies({QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC"),
+                      QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(int(std::lround(points * 25.4 / 72.0 * units_per_mm)));
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+// The same texts on the same number of pages, each cell framed and its text drawn in one call.
+void Same_Text_Baseline(benchmark::State& state)
+{
+    const int pages = Pages_Of_Last_Report;
+    const int rows_per_page = (Records + pages - 1) / pages;
     const long before = Peak_Rss_Kb();
     for (auto _ : state) {
         QPdfWriter writer(Output_Pdf());
         writer.setResolution(1200);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF());
+        const double mm = writer.resolution() / 25.4;
+        const QFont title_font = Report_Font(18, true, mm);
+        const QFont body_font = Report_Font(10, false, mm);
+        const QFont head_font = Report_Font(9, true, mm);
+        const QFont cell_font = Report_Font(9, false, mm);
+        const double left = 15 * mm;
+        const double width = writer.width() - 30 * mm;
+        const double line = QFontMetricsF(cell_font).height() + 1.2 * mm;
         QPainter painter(&writer);
-        for (int page = 0; page < Pages_Of_Last_Report; ++page) {
+        QPen pen;
+        pen.setWidthF(0.2 * mm);
+        int record = 0;
+        for (int page = 0; page < pages; ++page) {
             if (page > 0)
                 writer.newPage();
-            painter.drawRect(QRect(700, 700, writer.width() - 1400, writer.height() - 1400));
+            painter.setPen(pen);
+            double y = 15 * mm;
+            painter.setFont(title_font);
+            painter.drawText(QRectF(left, y, width, 10 * mm), Qt::AlignHCenter, QStringLiteral("回弹法检测混凝土抗压强度报告"));
+            y += 12 * mm;
+            if (page == 0) {
+                painter.setFont(body_font);
+                for (const char* name : Project_Fields) {
+                    const QRectF label(left, y, 30 * mm, line), value(left + 30 * mm, y, width - 30 * mm, line);
+                    painter.drawRect(label);
+                    painter.drawRect(value);
+                    painter.drawText(label, Qt::AlignCenter, QString::fromUtf8(name));
+                    painter.drawText(value, Qt::AlignLeft | Qt::AlignVCenter, Project_Text(name));
+                    y += line;
+                }
+                y += 2.5 * mm;
+            }
+            painter.setFont(head_font);
+            double x = left;
+            for (int c = 0; c < 10; ++c) {
+                const QRectF cell(x, y, Column_Widths_Mm[c] * mm, line);
+                painter.fillRect(cell, QColor(0xEE, 0xEE, 0xEE));
+                painter.drawRect(cell);
+                painter.drawText(cell, Qt::AlignCenter, QString::fromUtf8(Columns[c]));
+                x += cell.width();
+            }
+            y += line;
+            painter.setFont(cell_font);
+            for (int row = 0; row < rows_per_page && record < Records; ++row, ++record) {
+                const QStringList texts = Record_Texts(record);
+                x = left;
+                for (int c = 0; c < 10; ++c) {
+                    const QRectF cell(x, y, Column_Widths_Mm[c] * mm, line);
+                    painter.drawRect(cell);
+                    painter.drawText(cell, Qt::AlignCenter, texts[c]);
+                    x += cell.width();
+                }
+                y += line;
+            }
+            painter.setFont(cell_font);
+            painter.drawText(QRectF(left, writer.height() - 20 * mm, width, 8 * mm), Qt::AlignHCenter,
+                             QStringLiteral("第 %1 页 共 %2 页").arg(page + 1).arg(pages));
         }
     }
-    state.counters["pages"] = Pages_Of_Last_Report;
+    state.counters["pages"] = pages;
     state.counters["peak_rss_growth_kb"] = double(Peak_Rss_Kb() - before);
 }
 
@@ -148,7 +235,7 @@ void Page_Frames_Baseline(benchmark::State& state)
 
 // The report runs first so the baseline knows its page count.
 BENCHMARK(Component_Report)->Unit(benchmark::kMillisecond);
-BENCHMARK(Page_Frames_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(Same_Text_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(Component_Report_With_Batch_Chart)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
