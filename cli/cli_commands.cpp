@@ -258,7 +258,7 @@ int Run_Report(const QStringList& arguments)
     // The report object of the print path: the preview window's, which is never shown here.
     TReport_Print_Preview preview;
     Report_Field_Handles handles;
-    Report_Command_Context context{project, handles, &preview, Get_Config(), {}, nullptr};
+    Report_Command_Context context{project, handles, &preview, Get_Config(), {}, nullptr, {}};
     if (!Load_Report_Template_File(context, *template_file))
         return Failed;
     Pdf_Document document;

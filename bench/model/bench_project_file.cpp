@@ -83,23 +83,6 @@ void Save_Project(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * File_Bytes()));
 }
 
-// The baseline: the same number of bytes written to a file in one call, then renamed into
-// place as Save does.
-void Raw_Write(benchmark::State& state)
-{
-    const std::string bytes(File_Bytes(), 'x');
-    const fs::path temporary = Folder() / "raw.tmp";
-    const fs::path target = Folder() / "raw.bin";
-    for (auto _ : state) {
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
-        fs::rename(temporary, target);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-}
-
 // The cost of the flushes: the routine safe_write replaced (a temporary file renamed over the
 // target, nothing flushed), and a raw write of the same bytes with the flushes Save now makes
 // (file, rename, folder), the floor of what the disk allows. Save_Project above is the flushed
@@ -219,8 +202,6 @@ void Build_Components(benchmark::State& state)
     }
 }
 
-BENCHMARK(Raw_Write)->Unit(benchmark::kMillisecond);
-BENCHMARK(Save_Project)->Unit(benchmark::kMillisecond);
 BENCHMARK(Raw_Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load_Project)->Unit(benchmark::kMillisecond);
 BENCHMARK(Destroy_Loaded_Project)->Unit(benchmark::kMillisecond);

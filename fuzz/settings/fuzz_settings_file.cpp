@@ -1,11 +1,13 @@
 // Any bytes as Setting/Config.ini: Load must read what it can and Save must rewrite the file
-// without losing it; a second Load must then find the five values that Save wrote.
+// without losing it; a second Load must then find the five values that Save wrote. A file the
+// program leaves alone (UTF-16 text) fails Load and must come through Save unchanged.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -47,8 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Rebound_Tester_Config config;
     config.Set_App_Dir(dir);
-    if (!config.Load())
-        std::abort();   // the file exists and is readable
+    if (!config.Load()) {
+        config.Save();
+        std::ifstream in(dir / "Setting" / "Config.ini", std::ios::binary);
+        const std::string kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (kept != std::string(reinterpret_cast<const char*>(data), size))
+            std::abort();
+        return 0;
+    }
     if (!config.Save())
         std::abort();
 
