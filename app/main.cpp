@@ -34,6 +34,9 @@ int main(int argc, char** argv)
         // The main window and the secondary forms; released in their fixed order at the end.
         auto windows = std::make_unique<Application_Windows>();
         windows->Main_Form().show();
+        // Unsaved work a run that did not end normally left behind is offered over the window,
+        // before the files named on the command line are added to the project.
+        Run_Guarded([&windows] { windows->Main_Form().Offer_Recovery(); });
         Open_Command_Line_Files(windows->Main_Form(), Sort_Command_Line_Files(QApplication::arguments()));
         QApplication::exec();
         windows.reset();

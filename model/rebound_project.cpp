@@ -1,5 +1,6 @@
 #include "rebound_project.h"
 
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -74,4 +75,49 @@ int Rebound_Project::Checked_Count() const
 void Rebound_Project::Clear_Components()
 {
     Components.clear();
+}
+
+std::unique_ptr<R_Component> Rebound_Project::Take_Component(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= Components.size())
+        return nullptr;
+    std::unique_ptr<R_Component> taken = std::move(Components[static_cast<std::size_t>(index)]);
+    Components.erase(Components.begin() + index);
+    return taken;
+}
+
+bool Rebound_Project::Insert_Component(int index, std::unique_ptr<R_Component> component)
+{
+    if (!component || index < 0 || static_cast<std::size_t>(index) > Components.size())
+        return false;
+    Components.insert(Components.begin() + index, std::move(component));
+    return true;
+}
+
+std::unique_ptr<R_Component> Rebound_Project::Replace_Component(int index, std::unique_ptr<R_Component> component)
+{
+    if (!component || index < 0 || static_cast<std::size_t>(index) >= Components.size())
+        return nullptr;
+    std::swap(Components[static_cast<std::size_t>(index)], component);
+    return component;
+}
+
+std::vector<std::unique_ptr<R_Component>> Rebound_Project::Take_Components_From(int first)
+{
+    std::vector<std::unique_ptr<R_Component>> taken;
+    if (first < 0 || static_cast<std::size_t>(first) >= Components.size())
+        return taken;
+    const auto begin = Components.begin() + first;
+    taken.assign(std::make_move_iterator(begin), std::make_move_iterator(Components.end()));
+    Components.erase(begin, Components.end());
+    return taken;
+}
+
+void Rebound_Project::Append_Components(std::vector<std::unique_ptr<R_Component>>&& components)
+{
+    Components.reserve(Components.size() + components.size());
+    for (auto& component : components)
+        if (component)
+            Components.push_back(std::move(component));
+    components.clear();
 }

@@ -53,6 +53,16 @@ public:
     int Checked_Count() const;
     void Clear_Components();                  // header texts stay
 
+    // Moving components out of the project and back in without copying them (the undo history
+    // keeps what a step removed). Take answers null, Insert false, for a position outside.
+    std::unique_ptr<R_Component> Take_Component(int index);
+    bool Insert_Component(int index, std::unique_ptr<R_Component> component);
+    // Puts `component` at `index` and hands back the one that was there (null outside).
+    std::unique_ptr<R_Component> Replace_Component(int index, std::unique_ptr<R_Component> component);
+    // The components from `first` to the end, in order; the project keeps those before.
+    std::vector<std::unique_ptr<R_Component>> Take_Components_From(int first);
+    void Append_Components(std::vector<std::unique_ptr<R_Component>>&& components);
+
     // Project file. Load appends the file's components and replaces the header texts.
     // Save writes to a temporary file beside the target and renames it into place only when
     // every field was written and flushed, so a failed save leaves the earlier file untouched.

@@ -16,6 +16,7 @@
 #include "dialogs/dialog_service.h"
 #include "evaluation/strength_display.h"
 #include "ui/areas_grid_view.h"
+#include "ui/undo/project_history.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ void TMain_Form::Areas_GridSetEditText(int ACol, int ARow, const QString& Value)
         return;
     }
 
+    const auto step = History_->Change_Component(Current_Component_Position(), Step::Reading);
     const bool forced = Value.endsWith(QLatin1Char('n')) || Value.endsWith(QLatin1Char('N'));
     const std::optional<std::int32_t> number = To_Int32(forced ? Value.chopped(1) : Value);
     std::uint8_t& reading = component->Areas[r].Readings[c];

@@ -20,7 +20,7 @@ Command_Line_Files Sort_Command_Line_Files(const QStringList& arguments)
 void Open_Command_Line_Files(TMain_Form& form, const Command_Line_Files& files)
 {
     for (const QString& project : files.Projects)
-        Run_Guarded([&form, &project] { form.Open_Project_File(project); });
+        Run_Guarded([&form, &project] { form.Open_Named_Project(project); });
     if (!files.Instrument_Files.isEmpty())
         Run_Guarded([&form, &files] { form.Import_Component_Files(files.Instrument_Files); });
 }

@@ -21,6 +21,7 @@
 #include "ui/date_fields.h"
 #include "ui/optional_date_edit.h"
 #include "ui/text_fields.h"
+#include "ui/undo/project_history.h"
 
 namespace {
 
@@ -229,6 +230,7 @@ void TMain_Form::Component_ListSelectItem()
     const R_Component* component = Current_Component();
     if (!component)
         return;
+    const auto quiet = History_->Quiet();   // filling the panel is not an edit
 
     // A date edit already showing the date emits no change, yet the stored text is to be
     // normalised to yyyy-mm-dd all the same: run its handler by hand then.
@@ -266,10 +268,13 @@ void TMain_Form::Component_ListChange(QTreeWidgetItem* Item)
 {
     if (Closing || !Item)
         return;
-    R_Component* component = Project_.Get_Component(Component_List->indexOfTopLevelItem(Item));
+    const int position = Component_List->indexOfTopLevelItem(Item);
+    R_Component* component = Project_.Get_Component(position);
     if (!component || !Current_Component_Item)
         return;
-    component->Set_Checked(Item->checkState(Number_Column) == Qt::Checked);
+    const bool checked = Item->checkState(Number_Column) == Qt::Checked;
+    const auto step = History_->Change_Component(position, checked ? Step::Check : Step::Uncheck);
+    component->Set_Checked(checked);
     Update_Bat_Hint();
 }
 
@@ -284,6 +289,7 @@ void TMain_Form::Update_Bat_Hint()
 
 void TMain_Form::Component_NameChange()
 {
+    const auto step = History_->Change_Component(Current_Component_Position(), Step::Component_Name);
     R_Component* component = Current_Component();
     if (!component)
         return;
@@ -298,6 +304,7 @@ void TMain_Form::Component_NameChange()
 
 void TMain_Form::Strength_Grade_CbChange()
 {
+    const auto step = History_->Change_Component(Current_Component_Position(), Step::Strength_Grade);
     R_Component* component = Current_Component();
     const int index = Strength_Grade_Cb->currentIndex();
     if (component && index >= 0)
@@ -306,6 +313,7 @@ void TMain_Form::Strength_Grade_CbChange()
 
 void TMain_Form::Component_DateChange()
 {
+    const auto step = History_->Change_Component(Current_Component_Position(), Step::Component_Date);
     R_Component* component = Current_Component();
     if (!component)
         return;
@@ -315,42 +323,49 @@ void TMain_Form::Component_DateChange()
 
 void TMain_Form::Produced_DateChange()
 {
+    const auto step = History_->Change_Component(Current_Component_Position(), Step::Produced_Date);
     if (R_Component* component = Current_Component())
         component->Produced_Date = Date_Edit_Text(Produced_Date);
 }
 
 void TMain_Form::Examine_BasisChange()
 {
+    const auto step = History_->Change_Component(Current_Component_Position(), Step::Examine_Basis);
     if (R_Component* component = Current_Component())
         Write_Text(component->Examine_Basis, Examine_Basis->text());
 }
 
 void TMain_Form::Device_TypeChange()
 {
+    const auto step = History_->Change_Component(Current_Component_Position(), Step::Device_Type);
     if (R_Component* component = Current_Component())
         Write_Text(component->Device_Type, Device_Type->text());
 }
 
 void TMain_Form::Device_numChange()
 {
+    const auto step = History_->Change_Component(Current_Component_Position(), Step::Device_num);
     if (R_Component* component = Current_Component())
         Write_Text(component->Device_num, Device_num->text());
 }
 
 void TMain_Form::TesterChange()
 {
+    const auto step = History_->Change_Component(Current_Component_Position(), Step::Tester);
     if (R_Component* component = Current_Component())
         Write_Text(component->Tester, Tester->text());
 }
 
 void TMain_Form::Certificate_SerialChange()
 {
+    const auto step = History_->Change_Component(Current_Component_Position(), Step::Certificate_Serial);
     if (R_Component* component = Current_Component())
         Write_Text(component->Certificate_Serial, Certificate_Serial->text());
 }
 
 void TMain_Form::Bak_InfoChange()
 {
+    const auto step = History_->Change_Component(Current_Component_Position(), Step::Bak_Info);
     if (R_Component* component = Current_Component())
         Write_Text(component->Bak_Info, Bak_Info->text());
 }

@@ -11,6 +11,7 @@
 #include "evaluation/batch_evaluation.h"
 #include "evaluation/component_evaluation.h"
 #include "ui/main_form.h"
+#include "ui/undo/project_history.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void TMain_Form::Caculate_ActExecute(QObject*)
         return;
     }
     const int position = Current_Component_Position();
+    const auto step = History_->Change_Component(position, Step::Caculate);
     R_Component* component = Project_.Get_Component(position);
     if (component == nullptr) {
         Dialogs().Message(No_Valid_Areas());

@@ -3,6 +3,7 @@
 #include "ui/main_form.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 #include <QShowEvent>
 #include <QTreeWidget>
 
@@ -13,6 +14,9 @@
 #include "ui/main_form_layout.h"
 #include "ui/permission_setting_form.h"
 #include "ui/project_info_form.h"
+#include "ui/recovery/recovery_file.h"
+#include "ui/recovery/recovery_offer.h"
+#include "ui/undo/project_history.h"
 
 TMain_Form::TMain_Form(QWidget* parent)
     : QMainWindow(parent),
@@ -28,6 +32,14 @@ TMain_Form::TMain_Form(QWidget* parent)
     Build_Areas_Grid();
     Build_Status_Bar();
     Build_Central_Layout(*this);
+
+    // Undo and redo come first in the tools menu; every step is also a reason to write the
+    // recovery file.
+    History_ = std::make_unique<Project_History>(*this);
+    History_->Add_To_Menu(*Tools_Menu);
+    Tools_Menu->menuAction()->setVisible(true);
+    Recovery_ = std::make_unique<Recovery_File>(Project_, Get_Config().Get_Setting_Dir());
+    connect(&History_->Stack(), &QUndoStack::indexChanged, Recovery_.get(), [this] { Recovery_->Project_Changed(); });
 
     // The settings file; a missing file is written with the defaults, the result is not used. A
     // file left alone (too large, unreadable, UTF-16) is reported on the trace channel.
@@ -45,6 +57,11 @@ TMain_Form::~TMain_Form()
     for (QObject* child : findChildren<QObject*>())
         QObject::disconnect(child, nullptr, this, nullptr);
     Grid_Report_Field = tagGrid_Report_Field{};
+}
+
+void TMain_Form::Offer_Recovery()
+{
+    ::Offer_Recovery(*this);
 }
 
 void TMain_Form::Attach_Forms(const Application_Forms& forms)

@@ -12,10 +12,13 @@
 //   print_commands.cpp       report field binding, template loading, print and preview commands
 //   export_commands.cpp      the export group of the tools menu: Excel, CSV and PDF
 //   chart_window.cpp         Chart_ActExecute and the strength chart window
+// The undo history of the project lives in ui/undo/, the recovery file of unsaved work in
+// ui/recovery/; the handlers that change the project record their step through History().
 
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "model/rebound_project.h"
 #include "report/report_fields.h"
@@ -34,6 +37,8 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class Optional_Date_Edit;
+class Project_History;
+class Recovery_File;
 class Report_Engine;
 class Report_Field;
 struct Report_Command_Context;
@@ -73,6 +78,11 @@ public:
     // The current component: the component at the current item's row, or null.
     R_Component* Current_Component() const;
     int Current_Component_Position() const;   // -1 without a current item
+
+    Project_History& History() { return *History_; }
+    Recovery_File& Recovery() { return *Recovery_; }
+    // At start-up: offers the unsaved work that a run which did not end normally left behind.
+    void Offer_Recovery();
 
     // --- Part of the window that other regions and the tests reach ---------------------------
     // Commands
@@ -187,7 +197,10 @@ public:
     void Save_ActExecute(QObject* Sender);
     void Import_Data_From_Dev_ActExecute(QObject* Sender);
     // The operations behind the open and import commands, for a file name given without their
-    // dialog (the command line): the same loading, refresh and failure messages.
+    // dialog (the command line): the same loading, refresh, failure messages and undo step.
+    // Open_Named_Project also remembers the project's folder; Open_Project_File only loads the
+    // file into the project and refreshes the window (the recovery at start-up uses it).
+    bool Open_Named_Project(const QString& file_name);
     bool Open_Project_File(const QString& file_name);
     void Import_Component_Files(const QStringList& files);
     bool FormClose();   // false: the user asked to save and no file was written; the window stays
@@ -243,5 +256,8 @@ private:
 
     Rebound_Project Project_;
     Application_Forms Forms_;
+    // Released before the project, which both reach.
+    std::unique_ptr<Project_History> History_;
+    std::unique_ptr<Recovery_File> Recovery_;
     QString Project_Folder_;
 };

@@ -2,7 +2,6 @@
 // commands that add or remove a component or a test area.
 #include <QFileInfo>
 #include <QLineEdit>
-#include <array>
 #include <cstdint>
 
 #include "dialogs/dialog_service.h"
@@ -10,29 +9,14 @@
 #include "model/project_messages.h"
 #include "ui/file_names.h"
 #include "ui/main_form.h"
+#include "ui/recovery/recovery_file.h"
+#include "ui/undo/project_history.h"
 
 namespace {
 
 const QString Question_Caption = QStringLiteral("提示");
 
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// The header texts of a project, kept so that a failed load can put them back.
-using Header_Copy = std::array<S_String, Rebound_Project::Header_Text_Count>;
-
-Header_Copy Copy_Header(const Rebound_Project& project)
-{
-    Header_Copy copy;
-    for (int i = 0; i < Rebound_Project::Header_Text_Count; ++i)
-        copy[i] = project.*Rebound_Project::Header_Texts[i];
-    return copy;
-}
-
-void Restore_Header(Rebound_Project& project, const Header_Copy& copy)
-{
-    for (int i = 0; i < Rebound_Project::Header_Text_Count; ++i)
-        project.*Rebound_Project::Header_Texts[i] = copy[i];
-}
 
 }  // namespace
 
@@ -44,7 +28,7 @@ void TMain_Form::New_Project_ActExecute(QObject*)
     // The user asked to keep the work: when no file was written, the project stays as it is.
     if (answer == Answer::Yes && !Saved_Or_Nothing_To_Save())
         return;
-    Project_.Clear_Components();   // the header stays
+    History_->Clear_Components();   // the header stays
     Show_Project();
     Clear_Component_Panel();
 }
@@ -54,7 +38,17 @@ void TMain_Form::Open_ActExecute(QObject*)
     const auto files = Dialogs().Open_Files(this, Project_Filter);
     if (!files || files->isEmpty())
         return;
-    Open_Project_File(files->front());   // only the first of several is loaded
+    Open_Named_Project(files->front());   // only the first of several is loaded
+}
+
+bool TMain_Form::Open_Named_Project(const QString& file_name)
+{
+    const auto step = History_->Append_Components(Step::Open);
+    // The recovery at start-up loads through Open_Project_File too, but leaves the folder alone.
+    if (!Open_Project_File(file_name))
+        return false;
+    Project_Folder_ = QFileInfo(Full_File_Name(file_name)).absolutePath();
+    return true;
 }
 
 bool TMain_Form::Open_Project_File(const QString& file_name)
@@ -64,7 +58,7 @@ bool TMain_Form::Open_Project_File(const QString& file_name)
     // write them out; so a failed load is undone and the project stays as it was.
     // A cancelled load is undone the same way, without a message.
     const unsigned count_before = Project_.Component_Count();
-    const Header_Copy header_before = Copy_Header(Project_);
+    Header_Texts header_before = Copy_Header(Project_);
     bool cancelled = false;
     {
         const std::unique_ptr<Progress> progress = Dialogs().Begin_Progress(this, QStringLiteral("正在打开工程文件……"));
@@ -73,14 +67,13 @@ bool TMain_Form::Open_Project_File(const QString& file_name)
             return !cancelled;
         };
         if (Project_.Load(To_Path(file_name), step)) {
-            Project_Folder_ = QFileInfo(Full_File_Name(file_name)).absolutePath();
             Show_Project();
             return true;
         }
     }
     while (Project_.Component_Count() > count_before)
         Project_.Remove_Component(static_cast<int>(Project_.Component_Count()) - 1);
-    Restore_Header(Project_, header_before);
+    Swap_Header(Project_, header_before);
     if (!cancelled)
         Dialogs().Message(Utf8(Project_Load_Failure_Text(Full_File_Name(file_name).toStdString())));
     return false;
@@ -110,6 +103,7 @@ TMain_Form::Save_Result TMain_Form::Save_Project()
         Dialogs().Message(Utf8(Project_Save_Failure_Text(file_name.toStdString())));
         return Save_Result::Not_Written;
     }
+    Recovery_->Discard();   // the work is in the file now
     Project_Folder_ = QFileInfo(file_name).absolutePath();
     return Save_Result::Written;
 }
@@ -132,6 +126,7 @@ void TMain_Form::Import_Data_From_Dev_ActExecute(QObject*)
 
 void TMain_Form::Import_Component_Files(const QStringList& files)
 {
+    const auto step = History_->Append_Components(Step::Import);   // all the files, one step
     // Cancelling keeps the components imported so far and shows them.
     const std::unique_ptr<Progress> progress = Dialogs().Begin_Progress(this, QStringLiteral("正在导入构件文件……"));
     long long imported = 0;
@@ -154,12 +149,14 @@ bool TMain_Form::FormClose()
     if (Dialogs().Question(QStringLiteral("退出前是否保存当前工程？"), Question_Caption, false) == Answer::Yes &&
         !Saved_Or_Nothing_To_Save())
         return false;
+    Recovery_->Discard();   // saved, nothing to save, or given up by the user
     Closing = true;
     return true;
 }
 
 void TMain_Form::Create_Component_ActExecute(QObject*)
 {
+    const auto step = History_->Append_Components(Step::Create_Component);
     if (Project_.Add_Component() != nullptr)
         Show_Project();
 }
@@ -170,7 +167,7 @@ void TMain_Form::Remove_Component_ActExecute(QObject*)
         return;
     Store_Project_Info();   // what was typed into the project information survives the refresh
     const int position = Current_Component_Position();
-    if (Project_.Remove_Component(position))
+    if (History_->Remove_Component(position))
         Show_Project();
     else
         Dialogs().Message(QStringLiteral("构件[%1]删除失败").arg(position + 1));
@@ -178,6 +175,7 @@ void TMain_Form::Remove_Component_ActExecute(QObject*)
 
 void TMain_Form::Create_Area_ActExecute(QObject*)
 {
+    const auto step = History_->Change_Component(Current_Component_Position(), Step::Create_Area);
     if (Current_Component_Item == nullptr)
         return;
     Store_Project_Info();
@@ -196,6 +194,7 @@ void TMain_Form::Create_Area_ActExecute(QObject*)
 
 void TMain_Form::Remove_Area_ActExecute(QObject*)
 {
+    const auto step = History_->Change_Component(Current_Component_Position(), Step::Remove_Area);
     if (Current_Component_Item == nullptr)
         return;
     Store_Project_Info();

@@ -7,6 +7,7 @@
 #include "ui/main_form.h"
 #include "ui/optional_date_edit.h"
 #include "ui/project_info_form.h"
+#include "ui/undo/project_history.h"
 
 QTreeWidgetItem* TMain_Form::Make_Component_Row(int position, const R_Component& component)
 {
@@ -60,6 +61,7 @@ void TMain_Form::Store_Project_Info()
     TProject_Info_Form* form = Forms_.Project_Info_Form;
     if (!form)
         return;
+    const auto step = History_->Change_Header(Step::Project_Info);
     // Texts 16 and 17 have no field and are left alone. An empty date writes "1899-12-30".
     for (const TProject_Info_Form::Field& field : form->Fields()) {
         S_String& text = Project_.*field.Header_Text;

@@ -48,8 +48,9 @@ TEST_F(Window_Export, Tools_Menu_Shows_The_Export_Group_After_The_Original_Menus
     QStringList captions;
     for (const QAction* action : tools->actions())
         captions << (action->isSeparator() ? QStringLiteral("|") : action->text());
-    // The export group, then the charts after a separator.
-    EXPECT_EQ(captions.mid(0, 4), (QStringList{QStringLiteral("导出 Excel…"), QStringLiteral("导出 CSV…"),
+    // Undo and redo first, then the export group, then the charts, each after a separator.
+    EXPECT_EQ(captions.mid(0, 7), (QStringList{QStringLiteral("撤销"), QStringLiteral("重做"), QStringLiteral("|"),
+                                               QStringLiteral("导出 Excel…"), QStringLiteral("导出 CSV…"),
                                                QStringLiteral("导出 PDF…"), QStringLiteral("|")}));
     EXPECT_EQ(captions.back(), QStringLiteral("强度图表"));
 }

@@ -2,7 +2,10 @@
 // The main window under test: today pinned to 2024-03-07, the application directory in a fresh
 // temporary folder, scripted dialogs installed, and a TMain_Form built on top of them.
 
+#include <QApplication>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -35,6 +38,26 @@ protected:
     }
 
     Scripted_Dialogs& Scripted() { return *Dialogs_Scope; }
+
+    // A shown, active window with the grid focused on cell (ACol, ARow), so typed keys reach
+    // the grid and its editors as they would a person's.
+    void Focus_Grid(int ACol, int ARow)
+    {
+        Form->show();
+        QApplication::setActiveWindow(Form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        Form->Areas_Grid->setFocus();
+        Form->Areas_Grid->setCurrentCell(ARow - 1, ACol - 1);
+    }
+    // Each key goes to whatever has the focus: the grid, or the editor the previous key opened.
+    void Type(const QString& keys)
+    {
+        for (QChar key : keys) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, key.toLatin1());
+        }
+    }
 
     QTemporaryDir App_Dir;
     Scripted_Dialogs_Scope Dialogs_Scope;   // outlives the window

@@ -31,26 +31,6 @@ protected:
     QString Cell(int ACol, int ARow) { return Areas_Grid_Text(*Form->Areas_Grid, ACol, ARow); }
     std::pair<int, int> Cursor() { return Areas_Grid_Current(*Form->Areas_Grid); }
 
-    // A shown, active window with the grid focused on cell (ACol, ARow), so typed keys reach
-    // the grid and its editors as they would a person's.
-    void Focus_Grid(int ACol, int ARow)
-    {
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        Form->Areas_Grid->setFocus();
-        Form->Areas_Grid->setCurrentCell(ARow - 1, ACol - 1);
-    }
-    // Each key goes to whatever has the focus: the grid, or the editor the previous key opened.
-    void Type(const QString& keys)
-    {
-        for (QChar key : keys) {
-            QWidget* target = QApplication::focusWidget();
-            ASSERT_NE(target, nullptr);
-            QTest::keyClick(target, key.toLatin1());
-        }
-    }
-
     std::vector<QString> Traced;
     void Capture_Trace()
     {

@@ -48,8 +48,9 @@ TEST_F(App_Directory_Test, Only_An_Executable_In_Bin_Beside_The_Installed_Templa
     for (const Case& c : cases) {
         const auto data_dir = Installed_Data_Dir(Root() / c.executable_dir);
         ASSERT_EQ(data_dir.has_value(), c.installed) << c.why;
-        if (c.installed)
+        if (c.installed) {
             EXPECT_EQ(*data_dir, Root() / "usr/share/corvane") << c.why;
+        }
     }
 }
 

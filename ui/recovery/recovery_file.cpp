@@ -1,0 +1,178 @@
+#include "ui/recovery/recovery_file.h"
+
+#include <QDateTime>
+#include <chrono>
+#include <ostream>
+#include <streambuf>
+#include <system_error>
+
+#include "dialogs/dialog_service.h"
+#include "model/rebound_project.h"
+#include "safe_write/safe_write.h"
+#include "ui/recovery/process_lock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A stream buffer that appends everything written to a string.
+class String_Sink : public std::streambuf {
+public:
+    explicit String_Sink(std::string& bytes) : Bytes(bytes) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            Bytes.push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        Bytes.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+
+private:
+    std::string& Bytes;
+};
+
+}  // namespace
+
+fs::path Recovery_File::Slot_File(const fs::path& dir, int slot)
+{
+    return dir / (slot == 1 ? std::string("Recovery.prj") : "Recovery." + std::to_string(slot) + ".prj");
+}
+
+Recovery_File::Recovery_File(const Rebound_Project& project, const fs::path& setting_dir)
+    : Project(project), Dir(setting_dir)
+{
+    Timer.setSingleShot(true);
+    connect(&Timer, &QTimer::timeout, this, [this] { Write_When_Free(); });
+
+    if (Dir.empty())
+        return;   // no application directory: nothing to recover into
+    std::error_code error;
+    fs::create_directories(Dir, error);
+    for (int slot = 1; slot <= Slot_Count && !Lock; ++slot) {
+        auto lock = std::make_unique<Process_Lock>(fs::path(Slot_File(Dir, slot)) += ".lock");
+        if (lock->Held()) {
+            Lock = std::move(lock);
+            Path_ = Slot_File(Dir, slot);
+        }
+    }
+    if (!Lock)
+        Trace("Recovery: every recovery slot under the Setting folder is taken; no recovery file is written.");
+}
+
+Recovery_File::~Recovery_File()
+{
+    try {
+        if (Timer.isActive())
+            Write_Now();
+        Wait();
+    } catch (...) {
+    }
+}
+
+void Recovery_File::Set_Delay(int milliseconds)
+{
+    Delay_Ms = milliseconds;
+}
+
+void Recovery_File::Project_Changed()
+{
+    if (!Path_.empty() && !Timer.isActive())
+        Timer.start(Delay_Ms);
+}
+
+// The timer never waits for a slow disk: while the last write is still going, it looks again soon.
+void Recovery_File::Write_When_Free()
+{
+    if (In_Flight.valid() && In_Flight.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        Timer.start(Busy_Retry_Ms);
+        return;
+    }
+    Write_Now();
+}
+
+bool Recovery_File::Write_Now()
+{
+    Timer.stop();
+    if (Path_.empty())
+        return false;
+    Wait();   // one write at a time, in order
+    auto bytes = std::make_shared<std::string>();
+    bytes->reserve(Last_Size + Last_Size / 8);   // no regrowing copies of a large project
+    {
+        String_Sink sink(*bytes);
+        std::ostream out(&sink);
+        if (!Project.Save(out))
+            return false;
+    }
+    Last_Size = bytes->size();
+    In_Flight = std::async(std::launch::async,
+                           [path = Path_, bytes] { return safe_write::Write_File(path, *bytes); });
+    return true;
+}
+
+bool Recovery_File::Wait()
+{
+    if (In_Flight.valid()) {
+        Last_Written = In_Flight.get();
+        if (!Last_Written)
+            Trace("Recovery: the recovery file could not be written.");
+    }
+    return Last_Written;
+}
+
+void Recovery_File::Discard()
+{
+    Timer.stop();
+    Wait();
+    std::error_code error;
+    if (!Path_.empty())
+        fs::remove(Path_, error);
+}
+
+std::vector<fs::path> Recovery_File::Leftovers()
+{
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (int slot = 1; slot <= Slot_Count && !Dir.empty(); ++slot) {
+        const fs::path file = Slot_File(Dir, slot);
+        if (!fs::is_regular_file(file, error))
+            continue;
+        if (file == Path_) {
+            files.push_back(file);   // our own slot: its last holder is gone
+            continue;
+        }
+        auto lock = std::make_unique<Process_Lock>(fs::path(file) += ".lock");
+        if (!lock->Held())
+            continue;   // a running program's own file
+        Leftover_Locks.push_back(std::move(lock));
+        files.push_back(file);
+    }
+    return files;
+}
+
+void Recovery_File::Release_Leftovers()
+{
+    Leftover_Locks.clear();
+}
+
+fs::path Recovery_File::Keep_Aside(const fs::path& file)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    const fs::path base = file.parent_path() / ("Recovery_" + stamp.toStdString());
+    std::error_code error;
+    for (int n = 1; n < 1000; ++n) {
+        fs::path aside = base;
+        aside += (n == 1 ? std::string() : "_" + std::to_string(n)) + ".prj";
+        if (fs::exists(fs::symlink_status(aside, error)))
+            continue;
+        fs::rename(file, aside, error);
+        return error ? fs::path() : aside;
+    }
+    return {};
+}
