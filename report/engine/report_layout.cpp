@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -153,7 +154,7 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
 
     // The page header band: its text, a rule below it and a gap.
     if (!definition.Page_Header.empty()) {
-        Band_Height = Whole_Text(Measure(Band_Cells(), Flow_Block::Kind::Text, 0, Band_Font)) + Band_Gap;
+        Band_Height = Whole_Text(Measure(Band_Cells(), Flow_Block::Kind::Text, 0, Band_Font, Band_Texts)) + Band_Gap;
     }
 
     // The flow, and the blocks that repeat on every page instead.
@@ -162,7 +163,8 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
     bool after_fixed = false;   // the gap after a repeated block belongs to the repeated part
     auto add = [&](Block_Source source, Flow_Block::Kind role, double padding, const QFont& font, bool every_page,
                    double gap_after) {
-        Flow_Block block = Measure(Cells_Of(source), role, padding, font);
+        Cell_Texts texts;
+        Flow_Block block = Measure(Cells_Of(source), role, padding, font, texts);
         if (!every_page && after_fixed) {
             fixed += gap;
             gap = 0;
@@ -173,10 +175,12 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
             Fixed_Y.push_back(fixed + (Fixed_Blocks.empty() ? 0 : gap));
             fixed = Fixed_Y.back() + Whole_Text(block) + 2 * padding;
             Fixed_Blocks.push_back(std::move(block));
+            Fixed_Texts.push_back(std::move(texts));
             Fixed_Sources.push_back(source);
         } else {
             block.Gap_Before = gap;
             Blocks.push_back(std::move(block));
+            Block_Texts.push_back(std::move(texts));
             Sources.push_back(source);
         }
         gap = gap_after;
@@ -206,8 +210,10 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
     add({Source::Table_Header}, Flow_Block::Kind::Table_Header, Pad_Y, Table_Header_Font, false, 0);
     Blocks.back().Keep_Whole = true;
     for (int row = 0; row < int(Shown_Records.size()); ++row) {
-        if (measured && row % 256 == 0 && row > 0 && !measured(row, int(Shown_Records.size())))
+        if (measured && row % 256 == 0 && row > 0 && !measured(row, int(Shown_Records.size()))) {
+            Laid_Out.clear();
             return;
+        }
         add({Source::Row, row}, Flow_Block::Kind::Table_Row, Pad_Y, Body_Font, false, 0);
     }
     if (Shown_Records.empty() && !definition.Empty_Text.isEmpty())
@@ -217,6 +223,7 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
         add({Source::Signatures}, Flow_Block::Kind::Text, Pad_Y, Signature_Font, false, 0);
         Blocks.back().Keep_Whole = true;
     }
+    Laid_Out.clear();   // the blocks keep what they show
 
     Footer_Height = definition.Footer_Pattern.isEmpty() ? 0 : QFontMetricsF(Footer_Font).height() + Footer_Gap;
     Flow_Top = Top + fixed;
@@ -235,6 +242,8 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
     }
     Pages = result.Pages;
 }
+
+Report_Layout::~Report_Layout() = default;
 
 QString Report_Layout::Value(int record, const QString& field) const
 {
@@ -346,25 +355,34 @@ std::vector<Report_Layout::Cell> Report_Layout::Cells_Of(const Block_Source& sou
 }
 
 Flow_Block Report_Layout::Measure(const std::vector<Cell>& cells, Flow_Block::Kind role, double padding,
-                                  const QFont& font) const
+                                  const QFont& font, Cell_Texts& texts)
 {
+    texts.clear();
     Flow_Block block;
     block.Role = role;
     block.Padding = padding;
     block.Min_Text = QFontMetricsF(font).height();
     for (const Cell& cell : cells) {
         std::vector<double> heights;
+        std::shared_ptr<const QTextLayout> text;
         if (cell.Chart) {
             // One "line" of the chart's height; a chart taller than most of the page is set smaller.
             heights.push_back(std::min(cell.Chart->Height_Mm * Mm, Height * Chart_Height_Share));
         } else if (!cell.Text.isEmpty()) {
-            QTextLayout layout(cell.Text, *cell.Font);
-            Lay_Out(layout, Inner_Width(cell.Width, cell.Frame));
-            const int count = cell.Max_Lines > 0 ? std::min(cell.Max_Lines, layout.lineCount()) : layout.lineCount();
+            const Text_Key key{cell.Text, cell.Font, Inner_Width(cell.Width, cell.Frame)};
+            std::shared_ptr<const QTextLayout>& known = Laid_Out[key];
+            if (!known) {
+                auto layout = std::make_shared<QTextLayout>(cell.Text, *cell.Font);
+                Lay_Out(*layout, key.Width);
+                known = std::move(layout);
+            }
+            text = known;
+            const int count = cell.Max_Lines > 0 ? std::min(cell.Max_Lines, text->lineCount()) : text->lineCount();
             for (int i = 0; i < count; ++i)
-                heights.push_back(layout.lineAt(i).height());
+                heights.push_back(text->lineAt(i).height());
         }
         block.Cells.push_back(std::move(heights));
+        texts.push_back(std::move(text));
     }
     return block;
 }
@@ -383,31 +401,34 @@ void Report_Layout::Paint(QPainter& painter, int page) const
     if (Band_Height > 0) {
         const std::vector<Cell> cells = Band_Cells();
         const double text = Band_Height - Band_Gap;
-        Paint_Cells(painter, cells, Top, text, std::vector<std::pair<int, int>>(cells.size(), {0, Band_Lines}), true);
+        Paint_Cells(painter, cells, Band_Texts, Top, text,
+                    std::vector<std::pair<int, int>>(cells.size(), {0, Band_Lines}), true);
         painter.drawLine(QPointF(Left, Top + text + Band_Gap / 3), QPointF(Left + Width, Top + text + Band_Gap / 3));
     }
     for (size_t i = 0; i < Fixed_Blocks.size(); ++i) {
         const Flow_Block& block = Fixed_Blocks[i];
         const std::vector<Cell> cells = Cells_Of(Fixed_Sources[i]);
-        Paint_Cells(painter, cells, Top + Fixed_Y[i], Whole_Text(block) + 2 * block.Padding,
+        Paint_Cells(painter, cells, Fixed_Texts[i], Top + Fixed_Y[i], Whole_Text(block) + 2 * block.Padding,
                     std::vector<std::pair<int, int>>(cells.size(), {0, -1}), true);
     }
     for (const Block_Part& part : Pages[page])
-        Paint_Cells(painter, Cells_Of(Sources[part.Block]), Flow_Top + part.Y, part.Height, part.Lines, part.Whole);
+        Paint_Cells(painter, Cells_Of(Sources[part.Block]), Block_Texts[part.Block], Flow_Top + part.Y, part.Height,
+                    part.Lines, part.Whole);
     Paint_Footer(painter, page);
     painter.restore();
 }
 
-void Report_Layout::Paint_Cells(QPainter& painter, const std::vector<Cell>& cells, double top, double height,
-                                const std::vector<std::pair<int, int>>& lines, bool centred) const
+void Report_Layout::Paint_Cells(QPainter& painter, const std::vector<Cell>& cells, const Cell_Texts& texts,
+                                double top, double height, const std::vector<std::pair<int, int>>& lines,
+                                bool centred) const
 {
-    for (size_t c = 0; c < cells.size() && c < lines.size(); ++c)
-        Paint_Cell(painter, cells[c], QRectF(Left + cells[c].X, top, cells[c].Width, height), lines[c].first,
-                   lines[c].second, centred);
+    for (size_t c = 0; c < cells.size() && c < lines.size() && c < texts.size(); ++c)
+        Paint_Cell(painter, cells[c], texts[c].get(), QRectF(Left + cells[c].X, top, cells[c].Width, height),
+                   lines[c].first, lines[c].second, centred);
 }
 
-void Report_Layout::Paint_Cell(QPainter& painter, const Cell& cell, const QRectF& box, int first, int count,
-                               bool centred) const
+void Report_Layout::Paint_Cell(QPainter& painter, const Cell& cell, const QTextLayout* text, const QRectF& box,
+                               int first, int count, bool centred) const
 {
     if (cell.Chart) {
         const double width = cell.Chart->Width_Mm > 0 ? std::min(cell.Chart->Width_Mm * Mm, box.width()) : box.width();
@@ -423,8 +444,13 @@ void Report_Layout::Paint_Cell(QPainter& painter, const Cell& cell, const QRectF
     if (cell.Text.isEmpty() || count == 0)
         return;
     const QRectF inner = cell.Frame ? box.adjusted(Pad_X, Pad_Y, -Pad_X, -Pad_Y) : box;
-    QTextLayout layout(cell.Text, *cell.Font);
-    Lay_Out(layout, inner.width());
+    std::optional<QTextLayout> own;
+    if (!text) {
+        own.emplace(cell.Text, *cell.Font);
+        Lay_Out(*own, inner.width());
+        text = &*own;
+    }
+    const QTextLayout& layout = *text;
     const int end = count < 0 ? layout.lineCount() : std::min(layout.lineCount(), first + count);
     if (first >= end)
         return;
@@ -472,5 +498,5 @@ void Report_Layout::Paint_Footer(QPainter& painter, int page) const
     text.replace(QLatin1String("{pages}"), QString::number(Page_Count()));
     const double height = Footer_Height - Footer_Gap;
     const Cell cell{0, Width, text, &Footer_Font, To_Qt(Definition.Footer_Align), false};
-    Paint_Cell(painter, cell, QRectF(Left, Top + Height - height, Width, height), 0, -1, true);
+    Paint_Cell(painter, cell, nullptr, QRectF(Left, Top + Height - height, Width, height), 0, -1, true);
 }

@@ -10,15 +10,18 @@
 // nothing reaches into the footer.
 
 #include <QFont>
+#include <QHash>
 #include <QRectF>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "report/engine/page_breaker.h"
 #include "report/engine/report_template.h"
 
 class QPainter;
+class QTextLayout;
 
 inline constexpr double Layout_Units_Per_Mm = 100;
 
@@ -30,6 +33,7 @@ struct Report_Layout {
     using Measure_Progress = std::function<bool(int measured, int rows)>;
     Report_Layout(const Report_Template& definition, const std::vector<std::vector<QString>>& records,
                   const std::vector<Chart_Data>& charts, const Measure_Progress& measured = {});
+    ~Report_Layout();
 
     // False when not even one row fits on an empty page; the layout then has no pages and
     // Fit_Error says what does not fit.
@@ -66,17 +70,34 @@ private:
         Source Kind;
         int Index = 0;                    // header line or table row
     };
+    // The text of each cell of a block as broken into lines when the block was measured (null
+    // where the cell has no text), painted as it is: shaping a text is most of what a cell costs.
+    // Cells of equal text, face and width share one (a column repeats its grades, dates and units).
+    using Cell_Texts = std::vector<std::shared_ptr<const QTextLayout>>;
+    struct Text_Key {
+        QString Text;
+        const QFont* Font;
+        double Width;
+        bool operator==(const Text_Key&) const = default;
+        friend size_t qHash(const Text_Key& key, size_t seed)
+        {
+            return qHashMulti(seed, key.Text, key.Font, key.Width);
+        }
+    };
 
     QString Value(int record, const QString& field) const;
     QString Header_Value(const QString& field) const;
     std::vector<Cell> Cells_Of(const Block_Source& source) const;
     std::vector<Cell> Band_Cells() const;
-    Flow_Block Measure(const std::vector<Cell>& cells, Flow_Block::Kind role, double padding, const QFont& font) const;
+    Flow_Block Measure(const std::vector<Cell>& cells, Flow_Block::Kind role, double padding, const QFont& font,
+                       Cell_Texts& texts);
     // Paints lines [first, first + count) of each cell inside the band from top, height high;
     // a block in one part has its text centred vertically, a part of a split block starts at the top.
-    void Paint_Cells(QPainter& painter, const std::vector<Cell>& cells, double top, double height,
-                     const std::vector<std::pair<int, int>>& lines, bool centred) const;
-    void Paint_Cell(QPainter& painter, const Cell& cell, const QRectF& box, int first, int count, bool centred) const;
+    void Paint_Cells(QPainter& painter, const std::vector<Cell>& cells, const Cell_Texts& texts, double top,
+                     double height, const std::vector<std::pair<int, int>>& lines, bool centred) const;
+    // text: the cell's text laid out by Measure; null lays it out here (the footer, which differs by page).
+    void Paint_Cell(QPainter& painter, const Cell& cell, const QTextLayout* text, const QRectF& box, int first,
+                    int count, bool centred) const;
     void Paint_Footer(QPainter& painter, int page) const;
 
     const Report_Template& Definition;
@@ -93,9 +114,13 @@ private:
 
     std::vector<Flow_Block> Blocks;         // the flow, in order
     std::vector<Block_Source> Sources;      // what each block shows
+    std::vector<Cell_Texts> Block_Texts;    // each block's cell texts, laid out
     // Blocks painted whole at the top of every page, below the band, each at its offset.
     std::vector<Block_Source> Fixed_Sources;
     std::vector<Flow_Block> Fixed_Blocks;
+    std::vector<Cell_Texts> Fixed_Texts;
+    Cell_Texts Band_Texts;
+    QHash<Text_Key, std::shared_ptr<const QTextLayout>> Laid_Out;   // while measuring only
     std::vector<double> Fixed_Y;
     double Band_Height = 0;                 // the page header band with its rule and gap
     double Flow_Top = 0, Flow_Bottom = 0;   // the flow area of every page
