@@ -1,7 +1,8 @@
 #pragma once
-// The program's windows: the main window and the secondary forms, created in their fixed order
-// at start-up. The forms are children of the main window (so they centre on it) but are released
-// explicitly before it, in reverse order of creation; the main window goes last.
+// The program's windows: the main window and the secondary forms. The main window and the forms
+// it needs when shown are created at start-up; the others when first used. The forms are children
+// of the main window (so they centre on it) but are released explicitly before it, in reverse
+// order of declaration; the main window goes last.
 
 #include <memory>
 
@@ -23,7 +24,7 @@ public:
     TMain_Form& Main_Form() { return *Main_Form_; }
 
 private:
-    // Declared in creation order: members are released in the reverse order.
+    // Declared in the forms' fixed order: members are released in the reverse order.
     std::unique_ptr<TMain_Form> Main_Form_;
     std::unique_ptr<TAbout_Form> About_Form;
     std::unique_ptr<TReport_Print_Preview> Report_Print_Preview;

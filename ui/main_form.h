@@ -22,6 +22,7 @@
 
 #include "model/rebound_project.h"
 #include "report/report_fields.h"
+#include "ui/form_handle.h"
 
 class QAction;
 class QCheckBox;
@@ -49,13 +50,14 @@ class TProject_Info_Form;
 class TReport_Print_Preview;
 class TReport_Setting_Form;
 
-// The secondary forms, created once at start-up after the main window and attached to it.
+// The secondary forms, attached to the main window after it is built; each is made at start-up
+// or on its first use (ui/form_handle.h).
 struct Application_Forms {
-    TAbout_Form* About_Form = nullptr;
-    TReport_Print_Preview* Report_Print_Preview = nullptr;
-    TProject_Info_Form* Project_Info_Form = nullptr;
-    TPermission_Setting_Form* Permission_Setting_Form = nullptr;
-    TReport_Setting_Form* Report_Setting_Form = nullptr;
+    Form_Handle<TAbout_Form> About_Form;
+    Form_Handle<TReport_Print_Preview> Report_Print_Preview;
+    Form_Handle<TProject_Info_Form> Project_Info_Form;
+    Form_Handle<TPermission_Setting_Form> Permission_Setting_Form;
+    Form_Handle<TReport_Setting_Form> Report_Setting_Form;
 };
 
 class TMain_Form : public QMainWindow {
