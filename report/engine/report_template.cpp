@@ -205,6 +205,25 @@ Chart_Element Read_Chart(const Object_Reader& item)
     return chart;
 }
 
+// The label of a header or band item and its value, a field or a fixed text.
+template <typename Item>
+void Read_Label_And_Value(const Object_Reader& reader, Item& item)
+{
+    item.Label = reader.Text("label");
+    item.Field = reader.Text("field");
+    item.Text = reader.Text("text");
+}
+
+// A field or a fixed text, not both; an item without any of the three shows nothing and is refused.
+template <typename Item>
+void Check_Label_And_Value(const QString& path, const Item& item)
+{
+    if (!item.Field.isEmpty() && !item.Text.isEmpty())
+        Fail(QStringLiteral("\"%1\" 只能有 field 或 text 之一").arg(path));
+    if (item.Label.isEmpty() && item.Field.isEmpty() && item.Text.isEmpty())
+        Fail(QStringLiteral("\"%1\" 需要 label、field 或 text").arg(path));
+}
+
 void Read_Header(const QJsonObject& object, Report_Template& definition)
 {
     const Object_Reader header(object, QStringLiteral("header"),
@@ -230,14 +249,9 @@ void Read_Header(const QJsonObject& object, Report_Template& definition)
             definition.Header.push_back(item);
             continue;
         }
-        item.Label = reader.Text("label");
-        item.Field = reader.Text("field");
-        item.Text = reader.Text("text");
+        Read_Label_And_Value(reader, item);
         item.Span = int(reader.Number("span", 1, 1, definition.Header_Pairs_Per_Line));
-        if (!item.Field.isEmpty() && !item.Text.isEmpty())
-            Fail(QStringLiteral("\"%1\" 只能有 field 或 text 之一").arg(path));
-        if (item.Label.isEmpty() && item.Field.isEmpty() && item.Text.isEmpty())
-            Fail(QStringLiteral("\"%1\" 需要 label、field 或 text").arg(path));
+        Check_Label_And_Value(path, item);
         definition.Header.push_back(item);
     }
 }
@@ -286,14 +300,9 @@ void Read_Page_Header(const QJsonObject& object, Report_Template& definition)
         const QJsonObject item_object = items[i].toObject();
         const Object_Reader reader(item_object, path, {"label", "field", "text", "align"});
         Band_Item item;
-        item.Label = reader.Text("label");
-        item.Field = reader.Text("field");
-        item.Text = reader.Text("text");
+        Read_Label_And_Value(reader, item);
         item.Align = Read_Align(reader, Cell_Align::Left);
-        if (!item.Field.isEmpty() && !item.Text.isEmpty())
-            Fail(QStringLiteral("\"%1\" 只能有 field 或 text 之一").arg(path));
-        if (item.Label.isEmpty() && item.Field.isEmpty() && item.Text.isEmpty())
-            Fail(QStringLiteral("\"%1\" 需要 label、field 或 text").arg(path));
+        Check_Label_And_Value(path, item);
         definition.Page_Header.push_back(item);
     }
 }
