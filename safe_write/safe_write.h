@@ -16,9 +16,9 @@ using Writer = std::function<bool(std::ostream&)>;
 // Replaces the contents of the file `target` names (through symbolic links) with what `write`
 // puts out. Answers true only when the whole new contents are in place and flushed to the disk.
 // On false the old file is as it was and nothing is left behind; the one exception is a file that
-// has to be written in place (see safe_write.cpp) when the disk fails part way. `write` may be
-// called a second time when a first kind of temporary file cannot be used; it must put out the
-// same contents each time.
+// has to be written in place (see platform/posix/safe_write_posix.cpp) when the disk fails part
+// way. `write` may be called a second time when a first kind of temporary file cannot be used; it
+// must put out the same contents each time.
 bool Write_File(const std::filesystem::path& target, const Writer& write);
 
 // The same for contents already in memory.

@@ -9,7 +9,7 @@
 #include "dialogs/dialog_service.h"
 #include "model/rebound_project.h"
 #include "safe_write/safe_write.h"
-#include "ui/recovery/process_lock.h"
+#include "platform/process_lock.h"
 
 namespace fs = std::filesystem;
 

@@ -2,6 +2,7 @@
 // A lock on a file that the operating system holds for this process and drops when the process
 // ends, however it ends: a lock found free therefore means that no running program holds it.
 
+#include <cstdint>
 #include <filesystem>
 
 class Process_Lock {
@@ -15,9 +16,6 @@ public:
     bool Held() const;
 
 private:
-#if defined(_WIN32)
-    void* Handle = nullptr;
-#else
-    int Descriptor = -1;
-#endif
+    // The descriptor (POSIX) or handle (Windows) that holds the lock; -1 when none is held.
+    std::intptr_t Native = -1;
 };
