@@ -1,0 +1,35 @@
+#pragma once
+// Writing a file's own bytes where no temporary can replace it (several hard links, no temporary
+// possible, an owner or attribute the temporary cannot be given, a rename the system refuses).
+//
+// Not atomic: while the new bytes are being written a reader sees a mixture. So that a killed
+// save (or a power cut) still leaves the old or the new contents, the old bytes are first kept in
+// a copy, flushed, beside the file as ".<name>.<inode>.old", or where the folder takes no new file
+// in "/var/tmp/corvane-<user>-<device>-<inode>.old"; the copy is removed once the new bytes are
+// flushed. Where no copy can be made the save is refused. The copy is this user's only (0600);
+// a copy found for the file (its save was killed: the flock on the file is free) is what the
+// file last held complete. The next save of the file through that name keeps it as its own copy;
+// Restore_In_Place puts it back for a reader.
+
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "platform/file_replace.h"
+
+namespace platform::posix {
+
+// `target` is the file open for reading and writing, `old` its status, `folder` the folder its
+// name `name` lies in (-1 when that cannot be opened).
+Replace_Result Write_In_Place(int target, int folder, const std::string& name, const struct stat& old,
+                              const Writer& write);
+
+// Puts back the contents a killed in-place save kept; true when there was such a copy and it is
+// back in the file.
+bool Restore_In_Place(int target, int folder, const std::string& name);
+
+// Removes the kept copy of the file `old` describes once a rename has replaced that file.
+void Remove_Kept_Copy(int folder, const std::string& name, const struct stat& old);
+
+}  // namespace platform::posix
