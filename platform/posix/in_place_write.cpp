@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "platform/posix/posix_file.h"
@@ -14,10 +15,14 @@ namespace {
 
 constexpr const char* Shared_Folder = "/var/tmp";   // kept over a restart, unlike /tmp
 
-// One place a kept copy may lie: a folder and the copy's name in it.
+// One place a kept copy may lie: a folder and the copy's name in it, without its ending: ".old"
+// once complete, ".part" while it is being made, so that a save killed then leaves no copy
+// that looks complete.
 struct Place {
     int folder;
-    std::string entry;
+    std::string stem;
+    std::string Entry() const { return stem + ".old"; }
+    std::string Part() const { return stem + ".part"; }
 };
 
 // The places a copy of the file `old` is looked for and made in, in this order.
@@ -25,11 +30,11 @@ std::vector<Place> Places(int folder, const std::string& name, const struct stat
 {
     std::vector<Place> places;
     if (folder >= 0)
-        places.push_back({folder, "." + Short_Name(name) + "." + std::to_string(old.st_ino) + ".old"});
+        places.push_back({folder, "." + Short_Name(name) + "." + std::to_string(old.st_ino)});
     shared = Fd(Open_At(AT_FDCWD, Shared_Folder, O_RDONLY | O_DIRECTORY));
     if (shared)
         places.push_back({shared.Get(), "corvane-" + std::to_string(::geteuid()) + "-" + std::to_string(old.st_dev) +
-                                            "-" + std::to_string(old.st_ino) + ".old"});
+                                            "-" + std::to_string(old.st_ino)});
     return places;
 }
 
@@ -44,7 +49,7 @@ struct Kept_Copy {
 bool Find_Copy(const std::vector<Place>& places, Kept_Copy& copy)
 {
     for (const Place& place : places) {
-        Fd file(Open_At(place.folder, place.entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+        Fd file(Open_At(place.folder, place.Entry().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
         struct stat status {};
         if (file && ::fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
             status.st_nlink == 1) {
@@ -57,22 +62,28 @@ bool Find_Copy(const std::vector<Place>& places, Kept_Copy& copy)
 }
 
 // Keeps the target's bytes in a new copy, flushed with its folder entry, in the first place
-// that takes it.
+// that takes it. The caller holds the lock on the target, so a part found is a killed save's.
 bool Make_Copy(int target, const std::vector<Place>& places, Kept_Copy& copy)
 {
     std::string old_bytes;
     if (!Read_All(target, old_bytes))
         return false;
     for (const Place& place : places) {
-        Fd file(Open_At(place.folder, place.entry.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600));
+        const std::string part = place.Part();
+        ::unlinkat(place.folder, part.c_str(), 0);
+        Fd file(Open_At(place.folder, part.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0600));
         if (!file)
             continue;
-        if (Write_All(file.Get(), old_bytes.data(), old_bytes.size()) && Flush(file.Get()) && Flush(place.folder)) {
+        if (Write_All(file.Get(), old_bytes.data(), old_bytes.size()) && Flush(file.Get()) &&
+            ::renameat(place.folder, part.c_str(), place.folder, place.Entry().c_str()) == 0) {
             copy.place = place;
             copy.file = std::move(file);
-            return true;
+            if (Flush(place.folder))
+                return true;
+            ::unlinkat(place.folder, place.Entry().c_str(), 0);
+            continue;
         }
-        ::unlinkat(place.folder, place.entry.c_str(), 0);
+        ::unlinkat(place.folder, part.c_str(), 0);
     }
     return false;
 }
@@ -81,7 +92,14 @@ bool Make_Copy(int target, const std::vector<Place>& places, Kept_Copy& copy)
 // when it would put the old bytes back over the confirmed new ones.
 bool Remove(const Kept_Copy& copy)
 {
-    return ::unlinkat(copy.place.folder, copy.place.entry.c_str(), 0) == 0 && Flush(copy.place.folder);
+    return ::unlinkat(copy.place.folder, copy.place.Entry().c_str(), 0) == 0 && Flush(copy.place.folder);
+}
+
+// Parts of copies whose making a kill cut off; only while holding the target's lock.
+void Remove_Parts(const std::vector<Place>& places)
+{
+    for (const Place& place : places)
+        ::unlinkat(place.folder, place.Part().c_str(), 0);
 }
 
 bool Put_Back(int target, const Kept_Copy& copy)
@@ -122,16 +140,22 @@ bool Restore_In_Place(int target, int folder, const std::string& name)
     if (::fstat(target, &old) != 0 || Lock(target) == Lock_State::Busy)
         return false;
     Fd shared;
+    const std::vector<Place> places = Places(folder, name, old, shared);
+    Remove_Parts(places);
     Kept_Copy copy;
-    return Find_Copy(Places(folder, name, old, shared), copy) && Put_Back(target, copy);
+    return Find_Copy(places, copy) && Put_Back(target, copy);
 }
 
-void Remove_Kept_Copy(int folder, const std::string& name, const struct stat& old)
+void Remove_Kept_Copy(int target, int folder, const std::string& name, const struct stat& old)
 {
+    if (::flock(target, LOCK_EX | LOCK_NB) != 0)   // an in-place save of it still running, or no flock
+        return;
     Fd shared;
+    const std::vector<Place> places = Places(folder, name, old, shared);
+    Remove_Parts(places);
     Kept_Copy copy;
-    if (Find_Copy(Places(folder, name, old, shared), copy))
-        ::unlinkat(copy.place.folder, copy.place.entry.c_str(), 0);
+    if (Find_Copy(places, copy))
+        ::unlinkat(copy.place.folder, copy.place.Entry().c_str(), 0);
 }
 
 }  // namespace platform::posix

@@ -5,8 +5,9 @@
 // Not atomic: while the new bytes are being written a reader sees a mixture. So that a killed
 // save (or a power cut) still leaves the old or the new contents, the old bytes are first kept in
 // a copy, flushed, beside the file as ".<name>.<inode>.old", or where the folder takes no new file
-// in "/var/tmp/corvane-<user>-<device>-<inode>.old"; the copy is removed once the new bytes are
-// flushed. Where no copy can be made the save is refused. The copy is this user's only (0600);
+// in "/var/tmp/corvane-<user>-<device>-<inode>.old" (made as ".part" and renamed once complete,
+// so a save killed while making it leaves nothing that looks complete); the copy is removed once
+// the new bytes are flushed. Where no copy can be made the save is refused. The copy is this user's only (0600);
 // a copy found for the file (its save was killed: the flock on the file is free) is what the
 // file last held complete. The next save of the file through that name keeps it as its own copy;
 // Restore_In_Place puts it back for a reader.
@@ -29,7 +30,8 @@ Replace_Result Write_In_Place(int target, int folder, const std::string& name, c
 // back in the file.
 bool Restore_In_Place(int target, int folder, const std::string& name);
 
-// Removes the kept copy of the file `old` describes once a rename has replaced that file.
-void Remove_Kept_Copy(int folder, const std::string& name, const struct stat& old);
+// Removes the kept copy of the file `old` describes (open as `target`) once a rename has
+// replaced that file.
+void Remove_Kept_Copy(int target, int folder, const std::string& name, const struct stat& old);
 
 }  // namespace platform::posix

@@ -265,7 +265,7 @@ Replace_Result Write_Posix(const fs::path& named, const Writer& write)
     case Outcome::Renamed:
     case Outcome::Renamed_Unconfirmed:
         if (existing)   // a killed in-place save's copy of the file just replaced
-            Remove_Kept_Copy(folder.Get(), target.name, *old);
+            Remove_Kept_Copy(target.file.Get(), folder.Get(), target.name, *old);
         return {outcome == Outcome::Renamed ? Replace_State::Written : Replace_State::Unconfirmed, false};
     default:
         return {};

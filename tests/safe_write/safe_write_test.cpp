@@ -22,65 +22,17 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
+
+#include <acl/libacl.h>
+#include <sys/acl.h>
 
 #include "safe_write/safe_write.h"
+#include "tests/safe_write/safe_write_fixture.h"
+#include "tests/safe_write/system_call_faults.h"
 #include "tests/support/child_process.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-const std::string Old_Contents = "the old contents\n";
-const std::string New_Contents = "the new contents, longer than the old ones\n";
-
-class Safe_Write : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("corvane_safe_write_" + std::to_string(::getpid()) + "_" + std::string(info->name()));
-        Make_Writable(dir);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::permissions(dir, fs::perms::all);   // nobody works here too
-    }
-    void TearDown() override
-    {
-        Make_Writable(dir);
-        fs::remove_all(dir);
-    }
-
-    static void Make_Writable(const fs::path& folder)
-    {
-        std::error_code error;
-        if (!fs::is_directory(folder, error))
-            return;
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
-        for (const auto& entry : fs::recursive_directory_iterator(folder, error))
-            if (entry.is_directory(error))
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, error);
-    }
-
-    static void Put(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-
-    static std::string Read(const fs::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-
-    std::set<std::string> Entries() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path dir;
-};
 
 // Writes `size` bytes, then stops the process dead, as a kill during a save would.
 safe_write::Writer Killed_After(std::size_t size)
@@ -137,12 +89,14 @@ TEST_F(Safe_Write, A_Target_That_May_Not_Be_Written_Is_Refused_Before_Anything_I
         const char* what;
         fs::perms file_mode;
         fs::perms folder_mode;
+        bool as_administrator;   // who may write anything: the file's write bits must still hold
     };
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     const Case cases[] = {
-        {"read-only file in a writable folder", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
-         fs::perms::all},
+        {"read-only file in a writable folder", read_only, fs::perms::all, false},
         {"read-only file in a read-only folder", fs::perms::owner_read | fs::perms::others_read,
-         fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec},
+         fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec, false},
+        {"read-only file saved by the administrator", read_only, fs::perms::all, true},
     };
     const fs::path file = dir / "p.prj";
     for (const Case& c : cases) {
@@ -152,9 +106,10 @@ TEST_F(Safe_Write, A_Target_That_May_Not_Be_Written_Is_Refused_Before_Anything_I
         Put(file, Old_Contents);
         fs::permissions(file, c.file_mode);
         fs::permissions(dir, c.folder_mode);
-        const int saved = Run_Unprivileged([&] { return safe_write::Write_File(file, New_Contents) ? 1 : 0; });
+        const auto save = [&] { return Answer_Code(safe_write::Save_File(file, New_Contents)); };
+        const int saved = c.as_administrator ? Run_In_Child(save) : Run_Unprivileged(save);
         fs::permissions(dir, fs::perms::all);
-        EXPECT_EQ(saved, 0);
+        EXPECT_EQ(saved, Answer_Code(safe_write::Save_State::Not_Written, false));
         EXPECT_EQ(Read(file), Old_Contents);
         EXPECT_EQ(fs::status(file).permissions(), c.file_mode);
         EXPECT_EQ(Entries(), std::set<std::string>{"p.prj"});
@@ -175,57 +130,135 @@ TEST_F(Safe_Write, Folders_Pipes_And_Devices_Are_Refused_At_Once)
 
 TEST_F(Safe_Write, The_New_File_Keeps_The_Mode_Owner_And_Group_Of_The_Old_One)
 {
-    const fs::path file = dir / "p.prj";
-    Put(file, Old_Contents);
-    const mode_t mode = 0640;
-    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    struct Case {
+        const char* what;
+        bool existing;
+        mode_t mode;     // of the old file, or the umask for a new one
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"an old file's mode, owner and group", true, 0640, 0640},
+        {"a new file: what creating it would give, 0666 less the umask", false, 027, 0640},
+    };
     const bool root = ::geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(::chown(file.c_str(), Nobody_Uid, Nogroup_Gid), 0);
+    const fs::path file = dir / "p.prj";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        struct stat before {};
+        before.st_uid = ::geteuid();
+        before.st_gid = ::getegid();
+        if (c.existing) {
+            Put(file, Old_Contents);
+            ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+            if (root) {
+                ASSERT_EQ(::chown(file.c_str(), Nobody_Uid, Nogroup_Gid), 0);
+            }
+            ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        }
+        const mode_t umask = c.existing ? ::umask(022) : ::umask(c.mode);
+        const bool saved = safe_write::Write_File(file, New_Contents);
+        ::umask(umask);
+        ASSERT_TRUE(saved);
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(Read(file), New_Contents);
+        EXPECT_EQ(after.st_mode & 07777, c.expected);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
     }
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
-
-    ASSERT_TRUE(safe_write::Write_File(file, New_Contents));
-    struct stat after {};
-    ASSERT_EQ(::stat(file.c_str(), &after), 0);
-    EXPECT_EQ(Read(file), New_Contents);
-    EXPECT_EQ(after.st_mode & 07777, mode);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_gid, before.st_gid);
     if (!root)
         GTEST_SKIP() << "not root: the owner could not be made different from this user, so it was not changed";
 }
 
-TEST_F(Safe_Write, Written_In_Place_When_No_Temporary_Can_Be_Made_Or_The_File_Has_Other_Links)
+// The ACL's text form, "" for a file with none beyond its mode.
+std::string Acl_Text(const fs::path& file)
 {
-    const fs::path file = dir / "p.prj";
-    Put(file, Old_Contents);
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                              fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
-    const auto inode = [](const fs::path& path) {
-        struct stat status {};
-        ::stat(path.c_str(), &status);
-        return status.st_ino;
+    acl_t acl = ::acl_get_file(file.c_str(), ACL_TYPE_ACCESS);
+    if (acl == nullptr)
+        return "";
+    char* text = ::acl_to_any_text(acl, nullptr, ',', 0);
+    const std::string result = text ? text : "";
+    ::acl_free(text);
+    ::acl_free(acl);
+    return result;
+}
+
+std::string Attribute(const fs::path& file, const char* name)
+{
+    char value[256];
+    const ssize_t size = ::getxattr(file.c_str(), name, value, sizeof value);
+    return size < 0 ? "" : std::string(value, static_cast<std::size_t>(size));
+}
+
+TEST_F(Safe_Write, Acls_And_Extended_Attributes_Are_Kept_Or_The_File_Is_Written_In_Place)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "not root: the saves as another user and the administrator's attribute need root";
+    struct Case {
+        const char* what;
+        const char* attribute;   // set on the old file by the administrator
+        bool by_nobody;          // the file is nobody's and nobody saves it
+        bool in_place;
     };
-    const auto before = inode(file);
+    const Case cases[] = {
+        {"an ACL entry for another user and a user attribute go to the temporary", "user.corvane.note", false, false},
+        {"an attribute only the administrator may set, saved by its owner: in place", "security.corvane", true, true},
+    };
+    const fs::path file = dir / "p.prj";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        Put(file, Old_Contents);
+        acl_t acl = ::acl_from_text("u::rw-,u:nobody:rw-,g::r--,m::rw-,o::r--");
+        ASSERT_NE(acl, nullptr);
+        ASSERT_EQ(::acl_set_file(file.c_str(), ACL_TYPE_ACCESS, acl), 0);
+        ::acl_free(acl);
+        if (::setxattr(file.c_str(), c.attribute, "kept", 4, 0) != 0) {
+            std::cout << "[ SKIPPED  ] " << c.what << ": this file system takes no " << c.attribute << "\n";
+            continue;
+        }
+        if (c.by_nobody) {
+            ASSERT_EQ(::chown(file.c_str(), Nobody_Uid, Nogroup_Gid), 0);
+        }
+        const std::string acl_before = Acl_Text(file);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
 
-    // A folder nobody may not create files in, and a file nobody may write.
-    fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    const int saved = Run_Unprivileged([&] { return safe_write::Write_File(file, New_Contents) ? 1 : 0; });
-    fs::permissions(dir, fs::perms::all);
-    EXPECT_EQ(saved, 1);
-    EXPECT_EQ(Read(file), New_Contents);
-    EXPECT_EQ(inode(file), before);
-    EXPECT_EQ(Entries(), std::set<std::string>{"p.prj"});
+        const auto save = [&] { return Answer_Code(safe_write::Save_File(file, New_Contents)); };
+        const int saved = c.by_nobody ? Run_Unprivileged(save) : Run_In_Child(save);
+        EXPECT_EQ(saved, Answer_Code(safe_write::Save_State::Written, c.in_place));
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(Read(file), New_Contents);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.in_place);
+        EXPECT_EQ(Acl_Text(file), acl_before);
+        EXPECT_NE(acl_before.find("user:nobody:rw-"), std::string::npos) << acl_before;
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << "the group bits are the ACL's mask";
+        EXPECT_EQ(Attribute(file, c.attribute), "kept");
+        EXPECT_EQ(Entries(), std::set<std::string>{"p.prj"});
+    }
+}
 
-    // A second name for the file: both names show the new contents.
-    fs::create_hard_link(file, dir / "other.prj");
-    ASSERT_TRUE(safe_write::Write_File(file, Old_Contents));
-    EXPECT_EQ(Read(file), Old_Contents);
-    EXPECT_EQ(Read(dir / "other.prj"), Old_Contents);
-    EXPECT_EQ(fs::hard_link_count(file), 2U);
-    EXPECT_EQ(Entries(), (std::set<std::string>{"other.prj", "p.prj"}));
+TEST_F(Safe_Write, Long_Names_Still_Go_Through_A_Temporary)
+{
+    std::string longest;   // 255 bytes, the most a name may have, in three-byte characters
+    for (int i = 0; i < 85; ++i)
+        longest += "\xe6\x9e\x84";   // 构
+    const std::string names[] = {longest, std::string(251, 'x') + ".prj"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path file = dir / name;
+        Put(file, Old_Contents);
+        const ino_t before = Inode(file);
+        const safe_write::Save_Result result = safe_write::Save_File(file, New_Contents);
+        EXPECT_EQ(Answer_Code(result), Answer_Code(safe_write::Save_State::Written, false));
+        EXPECT_EQ(Read(file), New_Contents);
+        EXPECT_NE(Inode(file), before) << "written in place";
+        EXPECT_EQ(Entries(), std::set<std::string>{name});
+    }
 }
 
 // Not run by itself: the flush test below runs it under strace, with the file in the environment.
@@ -244,26 +277,36 @@ TEST_F(Safe_Write, The_File_Is_Flushed_Then_Renamed_Then_The_Folder_Is_Flushed)
     const fs::path log = dir / "calls.log";
     Put(file, Old_Contents);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string command = "CORVANE_SAFE_WRITE_FILE='" + file.string() + "' strace -f -qq -o '" + log.string() +
+    // -y names the file behind every descriptor: "fsync(4</the/folder>)".
+    const std::string command = "CORVANE_SAFE_WRITE_FILE='" + file.string() + "' strace -f -qq -y -o '" + log.string() +
                                 "' -e trace=openat,fsync,fdatasync,rename,renameat,renameat2 '" + self +
                                 "' --gtest_also_run_disabled_tests --gtest_filter=Safe_Write_Helper.DISABLED_SaveOnce"
                                 " > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(Read(file), New_Contents);
 
-    // From the rename of the temporary over p.prj back to the fsync before it, and on to the next.
+    // The calls in order: "fsync <what was flushed>" and "rename" of the temporary over p.prj.
     std::vector<std::string> calls;
     std::istringstream lines(Read(log));
     for (std::string line; std::getline(lines, line);) {
-        if (line.find("fsync(") != std::string::npos || line.find("fdatasync(") != std::string::npos)
-            calls.push_back("fsync");
-        else if (line.find("rename") != std::string::npos && line.find("p.prj\"") != std::string::npos)
+        if (line.find("fsync(") != std::string::npos || line.find("fdatasync(") != std::string::npos) {
+            const auto open = line.find('<');
+            const auto close = line.find(">)");
+            calls.push_back("fsync " + (open < close && close != std::string::npos ? line.substr(open + 1, close - open - 1)
+                                                                                    : std::string()));
+        } else if (line.find("rename") != std::string::npos && line.find("p.prj\"") != std::string::npos) {
             calls.push_back("rename");
+        }
     }
     const auto rename = std::find(calls.begin(), calls.end(), "rename");
     ASSERT_NE(rename, calls.end()) << Read(log);
-    EXPECT_NE(std::find(calls.begin(), rename, "fsync"), rename) << "no fsync of the file before the rename";
-    EXPECT_NE(std::find(rename, calls.end(), "fsync"), calls.end()) << "no fsync of the folder after the rename";
+    const std::string folder_flush = "fsync " + dir.string();
+    const auto file_flush = std::find_if(calls.begin(), rename, [&](const std::string& call) {
+        return call.rfind("fsync ", 0) == 0 && call != folder_flush;
+    });
+    EXPECT_NE(file_flush, rename) << "no fsync of the file before the rename\n" << Read(log);
+    EXPECT_NE(std::find(rename, calls.end(), folder_flush), calls.end())
+        << "no fsync of the folder after the rename\n" << Read(log);
 }
 
 TEST_F(Safe_Write, A_Killed_Save_Leaves_The_Old_File_And_Nothing_That_Outlives_The_Next_Save)
@@ -325,11 +368,54 @@ TEST_F(Safe_Write, Two_Programs_Saving_The_Same_File_At_Once_Never_Mix)
     EXPECT_EQ(Entries(), std::set<std::string>{"Config.ini"});
 }
 
+TEST_F(Safe_Write, The_Answer_Tells_A_Save_That_Never_Happened_From_One_Not_Confirmed_On_The_Disk)
+{
+    using safe_write::Save_State;
+    struct Case {
+        const char* what;
+        bool second_link;            // written in place
+        bool writer_fails;
+        bool folder_flush_fails;
+        Save_State state;
+        bool bool_answer;
+        const std::string& contents;   // the file's afterwards
+    };
+    const Case cases[] = {
+        {"saved", false, false, false, Save_State::Written, true, New_Contents},
+        {"the writer fails", false, true, false, Save_State::Not_Written, false, Old_Contents},
+        {"the folder's flush after the rename fails", false, false, true, Save_State::Unconfirmed, false, New_Contents},
+        {"in place, the flush of the kept copy's folder fails", true, false, true, Save_State::Not_Written, false,
+         Old_Contents},
+    };
+    const fs::path file = dir / "p.prj";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Put(file, Old_Contents);
+        if (c.second_link)
+            fs::create_hard_link(file, dir / "other.prj");
+        const safe_write::Writer write = [&](std::ostream& out) { return !(out << New_Contents).fail() && !c.writer_fails; };
+        const int answer = Run_In_Child([&] {
+            system_call_faults::Folder_Flush_Fails = c.folder_flush_fails;
+            return Answer_Code(safe_write::Save_File(file, write));
+        });
+        const int bool_answer = Run_In_Child([&] {
+            system_call_faults::Folder_Flush_Fails = c.folder_flush_fails;
+            return safe_write::Write_File(file, write) ? 1 : 0;
+        });
+        EXPECT_EQ(answer, Answer_Code(c.state, c.state != Save_State::Not_Written && c.second_link));
+        EXPECT_EQ(bool_answer, c.bool_answer ? 1 : 0);
+        EXPECT_EQ(Read(file), c.contents);
+        EXPECT_EQ(Entries().size(), c.second_link ? 2U : 1U);
+        EXPECT_FALSE(Copy_In_Shared_Folder(file));
+    }
+}
+
 // Makes `folder` a read-only mount in a mount namespace of its own; false when this process may not.
 bool Mount_Read_Only(const fs::path& folder)
 {
-    return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+    return Private_Mounts() && ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
            ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
