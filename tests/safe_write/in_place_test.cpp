@@ -150,16 +150,20 @@ TEST_F(In_Place, A_Copy_A_Killed_Save_Kept_Is_Put_Back_By_A_Reader_Or_Used_By_Th
         bool in_shared_folder;
         bool copy_of_another_user;
         bool save;   // else a reader restores
+        bool full_disk;   // the save fails after the kept copy is taken up
         bool answer;
         std::string contents;   // of the file afterwards
         bool copy_left;
     };
     const Case cases[] = {
-        {"a reader puts it back", true, false, false, false, true, Old_Contents, false},
-        {"a reader puts back one from the shared folder", true, true, false, false, true, Old_Contents, false},
-        {"the next save in place keeps it as its copy, then removes it", true, false, false, true, true, New_Contents, false},
-        {"the next save through a temporary removes it", false, false, false, true, true, New_Contents, false},
-        {"a copy another user put there is never used", true, false, true, false, false, mixed, true},
+        {"a reader puts it back", true, false, false, false, false, true, Old_Contents, false},
+        {"a reader puts back one from the shared folder", true, true, false, false, false, true, Old_Contents, false},
+        {"the next save in place keeps it as its copy, then removes it", true, false, false, true, false, true,
+         New_Contents, false},
+        {"the next save in place, failing on a full disk, puts its contents back", true, false, false, true, true,
+         false, Old_Contents, false},
+        {"the next save through a temporary removes it", false, false, false, true, false, true, New_Contents, false},
+        {"a copy another user put there is never used", true, false, true, false, false, false, mixed, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,8 +189,13 @@ TEST_F(In_Place, A_Copy_A_Killed_Save_Kept_Is_Put_Back_By_A_Reader_Or_Used_By_Th
             ASSERT_EQ(::chown(copy.c_str(), Nobody_Uid, Nogroup_Gid), 0);
         }
 
-        const bool answer = c.save ? safe_write::Write_File(file(), New_Contents)
-                                   : safe_write::Restore_Interrupted_Save(file());
+        const std::string big(64 * 1024, 'n');
+        const bool answer = Run_In_Child([&] {
+            if (c.full_disk)
+                Limit_File_Size(4096);
+            return (c.save ? safe_write::Write_File(file(), c.full_disk ? big : New_Contents)
+                           : safe_write::Restore_Interrupted_Save(file())) ? 1 : 0;
+        }) == 1;
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(Read(file()), c.contents);
         if (c.second_link) {
@@ -228,75 +237,129 @@ TEST_F(In_Place, An_In_Place_Save_Waits_While_Another_Holds_The_File)
 // different throughout, so that a mixture of two shows.
 std::string Version(int number)
 {
-    std::string bytes(256 * 1024, static_cast<char>('a' + number % 26));
+    std::string bytes(1024 * 1024, static_cast<char>('a' + number % 26));
     const std::string mark = "version " + std::to_string(number) + "\n";
     for (std::size_t at = 0; at + mark.size() <= bytes.size(); at += 4096)
         bytes.replace(at, mark.size(), mark);
     return bytes;
 }
 
-// Saves of a file with a second name, killed (SIGKILL) at random moments; after every kill the
-// file, once a reader restored it, holds one complete version: the last one a save finished, or
-// one a killed save was writing. Now and then the next save runs straight on without the reader,
-// on top of the copy the killed one left. CORVANE_KILL_LOOP sets the number of kills.
-TEST_F(In_Place, Killed_In_Place_Saves_Always_Leave_A_Complete_Version)
-{
-    const char* wanted = std::getenv("CORVANE_KILL_LOOP");
-    const int kills_wanted = wanted ? std::atoi(wanted) : 250;
-    Put(file(), Version(0));
-    fs::create_hard_link(file(), dir / "other.prj");
+struct Kill_Figures {
+    int kills = 0, with_copy = 0, restored = 0, finished = 0, lost = 0;
+};
 
-    // How long one save takes, so that the kills land all over it.
+// Saves of `file`, which has a second name, killed (SIGKILL) at random moments; after every kill
+// the file, once a reader restored it, must hold one complete version: the last one a save
+// finished, or one a killed save was writing. Now and then the next save runs straight on
+// without the reader, on top of the copy the killed one left. Every other kill comes at a random
+// moment within the time a save takes (shorter after a save that finished first), the others
+// at random soon after the copy of the old bytes began to be made, or was complete.
+Kill_Figures Kill_Saves(const fs::path& file, int kills_wanted)
+{
+    const fs::path other = file.parent_path() / "other.prj";
+    Safe_Write::Put(file, Version(0));
+    fs::create_hard_link(file, other);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(safe_write::Write_File(file(), Version(0)));
-    const auto save_time = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    safe_write::Write_File(file, Version(0));
+    double longest = static_cast<double>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    struct stat status {};
+    ::stat(file.c_str(), &status);
+    const fs::path copy = file.parent_path() / (".p.prj." + std::to_string(status.st_ino) + ".old");
+    const fs::path part = file.parent_path() / (".p.prj." + std::to_string(status.st_ino) + ".part");
+    const auto spin = [](double microseconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::micro>(microseconds);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    };
 
     std::minstd_rand random(12345);
-    std::uniform_int_distribution<long> delay(0, save_time.count() * 3 / 2 + 200);
     std::set<int> possible{0};   // versions the file may hold complete
-    int kills = 0, with_copy = 0, finished = 0, restored = 0, lost = 0;
-    for (int number = 1; kills < kills_wanted && number < kills_wanted * 4; ++number) {
+    Kill_Figures figures;
+    for (int number = 1; figures.kills < kills_wanted && number < kills_wanted * 10; ++number) {
         possible.insert(number);
         std::fflush(nullptr);
         const pid_t saver = ::fork();
         if (saver == 0)
-            ::_exit(safe_write::Write_File(file(), Version(number)) ? 0 : 1);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+            ::_exit(safe_write::Write_File(file, Version(number)) ? 0 : 1);
+        if (number % 2 == 0) {   // at any moment
+            std::this_thread::sleep_for(std::chrono::microseconds(
+                static_cast<long>(std::uniform_real_distribution<double>(0, longest)(random))));
+        } else {   // soon after the copy began to be made, or was complete
+            const fs::path& seen = number % 4 == 1 ? part : copy;
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            siginfo_t ended{};
+            while (!fs::exists(seen) && std::chrono::steady_clock::now() < give_up &&
+                   ::waitid(P_PID, static_cast<id_t>(saver), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                   ended.si_pid == 0) {
+            }
+            spin(std::uniform_real_distribution<double>(0, 200)(random));
+        }
         ::kill(saver, SIGKILL);
         int status = 0;
         ::waitpid(saver, &status, 0);
-        if (WIFSIGNALED(status)) {
-            ++kills;
-        } else {
-            ++finished;
+        if (!WIFSIGNALED(status)) {
+            ++figures.finished;
+            if (number % 2 == 0)
+                longest = std::max(50.0, longest * 0.8);
             possible = {number};
             continue;
         }
-        if (fs::exists(dir / Copy_Beside()))
-            ++with_copy;
+        ++figures.kills;
+        if (number % 2 == 0)
+            longest *= 1.05;
+        figures.with_copy += fs::exists(copy) ? 1 : 0;
         if (number % 5 == 0)   // the next save goes on from here
             continue;
-        restored += safe_write::Restore_Interrupted_Save(file()) ? 1 : 0;
-        const std::string now = Read(file());
+        figures.restored += safe_write::Restore_Interrupted_Save(file) ? 1 : 0;
+        const std::string now = Safe_Write::Read(file);
         int found = -1;
         for (int candidate : possible)
             if (now == Version(candidate))
                 found = candidate;
-        if (found < 0 || Read(dir / "other.prj") != now) {
-            ++lost;
-            ADD_FAILURE() << "after kill " << kills << " the file is no complete version";
-            Put(file(), Version(number));
+        if (found < 0 || Safe_Write::Read(other) != now) {
+            ++figures.lost;
+            std::cout << "after kill " << figures.kills << " the file is no complete version\n";
+            Safe_Write::Put(file, Version(number));
             found = number;
         }
         possible = {found};
     }
-    std::cout << "[   INFO   ] " << kills << " kills (" << with_copy << " left a kept copy, " << restored
-              << " restored by a reader), " << finished << " saves finished, " << lost << " files lost; one save "
-              << save_time.count() << " us\n";
-    EXPECT_EQ(lost, 0);
-    EXPECT_GE(kills, kills_wanted);
-    ASSERT_TRUE(safe_write::Write_File(file(), Version(1)));
-    EXPECT_EQ(Entries(), (std::set<std::string>{"other.prj", "p.prj"}));
+    return figures;
+}
+
+// The kill loop, on a memory file system of its own where one can be mounted: the kills test the
+// order of the steps, which a disk does not change, and without waiting for flushes a few
+// seconds hold a few hundred kills. CORVANE_KILL_LOOP sets the number of kills and
+// CORVANE_KILL_LOOP_ON_DISK=1 runs it in the scratch folder on the disk.
+TEST_F(In_Place, Killed_In_Place_Saves_Always_Leave_A_Complete_Version)
+{
+    const char* wanted = std::getenv("CORVANE_KILL_LOOP");
+    const int kills_wanted = wanted ? std::atoi(wanted) : 250;
+    const bool on_disk = std::getenv("CORVANE_KILL_LOOP_ON_DISK") != nullptr;
+    const fs::path figures_file = dir / "figures";
+    const fs::path folder = dir / "loop";
+    fs::create_directory(folder);
+    const int run = Run_In_Child([&] {
+        const bool in_memory = !on_disk && Private_Mounts() &&
+                               ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16m") == 0;
+        const Kill_Figures figures = Kill_Saves(folder / "p.prj", kills_wanted);
+        std::ofstream(figures_file) << figures.kills << ' ' << figures.with_copy << ' ' << figures.restored << ' '
+                                    << figures.finished << ' ' << figures.lost;
+        safe_write::Write_File(folder / "p.prj", Version(1));   // takes up a copy the last kill left
+        const bool clean = Entries_Of(folder) == std::set<std::string>{"other.prj", "p.prj"};
+        return (in_memory ? 2 : 0) + (clean ? 1 : 0);
+    });
+    Kill_Figures figures;
+    std::ifstream(figures_file) >> figures.kills >> figures.with_copy >> figures.restored >> figures.finished >>
+        figures.lost;
+    std::cout << "[   INFO   ] " << (run & 2 ? "in memory: " : "on the disk: ") << figures.kills << " kills ("
+              << figures.with_copy << " left a kept copy, " << figures.restored << " restored by a reader), "
+              << figures.finished << " saves finished first, " << figures.lost << " files lost\n";
+    EXPECT_EQ(run & 1, 1) << "files left beside after the next save";
+    EXPECT_EQ(figures.lost, 0);
+    EXPECT_GE(figures.kills, kills_wanted);
+    EXPECT_GE(figures.with_copy, kills_wanted / 10) << "too few kills landed while the new bytes were written";
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ const std::string Old_Contents = "the old contents\n";
 const std::string New_Contents = "the new contents, longer than the old ones\n";
 
 class Safe_Write : public testing::Test {
-protected:
+public:
     void SetUp() override
     {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -59,13 +59,14 @@ protected:
         return bytes.str();
     }
 
-    std::set<std::string> Entries() const
+    static std::set<std::string> Entries_Of(const fs::path& folder)
     {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir))
+        for (const auto& entry : fs::directory_iterator(folder))
             names.insert(entry.path().filename().string());
         return names;
     }
+    std::set<std::string> Entries() const { return Entries_Of(dir); }
 
     // The inode a name stands for: a save through a temporary changes it, one in place does not.
     static ino_t Inode(const fs::path& file)
