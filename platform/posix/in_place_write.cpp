@@ -140,10 +140,8 @@ bool Restore_In_Place(int target, int folder, const std::string& name)
     if (::fstat(target, &old) != 0 || Lock(target) == Lock_State::Busy)
         return false;
     Fd shared;
-    const std::vector<Place> places = Places(folder, name, old, shared);
-    Remove_Parts(places);
     Kept_Copy copy;
-    return Find_Copy(places, copy) && Put_Back(target, copy);
+    return Find_Copy(Places(folder, name, old, shared), copy) && Put_Back(target, copy);
 }
 
 void Remove_Kept_Copy(int target, int folder, const std::string& name, const struct stat& old)

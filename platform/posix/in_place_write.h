@@ -7,10 +7,15 @@
 // a copy, flushed, beside the file as ".<name>.<inode>.old", or where the folder takes no new file
 // in "/var/tmp/corvane-<user>-<device>-<inode>.old" (made as ".part" and renamed once complete,
 // so a save killed while making it leaves nothing that looks complete); the copy is removed once
-// the new bytes are flushed. Where no copy can be made the save is refused. The copy is this user's only (0600);
-// a copy found for the file (its save was killed: the flock on the file is free) is what the
-// file last held complete. The next save of the file through that name keeps it as its own copy;
-// Restore_In_Place puts it back for a reader.
+// the new bytes are flushed. Where no copy can be made the save is refused. The copy is this
+// user's only (0600).
+//
+// A copy found for the file is a killed save's (the flock on the file is free; on a file system
+// without flock there is no telling, and it is taken as one): it holds what the file last held
+// complete. The next in-place save of the file through that name keeps it as its own copy, a
+// save through a temporary removes it once the file is replaced, and Restore_In_Place puts it
+// back for a reader. A copy is found through the name it was made for (and the file's inode),
+// so a reader of another hard link of the file does not see it.
 
 #include <filesystem>
 #include <string>
