@@ -46,14 +46,8 @@ extern "C" int openat(int folder, const char* path, int flags, ...)
     return fd;
 }
 
-extern "C" int openat64(int folder, const char* path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const int fd = Open_At(folder, path, flags, arguments);
-    va_end(arguments);
-    return fd;
-}
+// The same call under its large-file name, which some builds use.
+extern "C" int openat64(int folder, const char* path, int flags, ...) __attribute__((nothrow, alias("openat")));
 
 extern "C" int flock(int fd, int operation)
 {
