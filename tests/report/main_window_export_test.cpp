@@ -124,8 +124,8 @@ TEST_F(Window_Export, Failures_Name_The_File_And_Write_Nothing)
         const char* chosen;
         QString message;
     } cases[] = {
-        {&TMain_Form::Export_Excel_Act, "no/r.xlsx", QStringLiteral("Excel文件[%1]导出失败！")},
-        {&TMain_Form::Export_Csv_Act, "no/r.csv", QStringLiteral("CSV文件[%1]导出失败！")},
+        {&TMain_Form::Export_Excel_Act, "no/r.xlsx", QStringLiteral("Excel文件[%1]导出失败！文件夹不存在")},
+        {&TMain_Form::Export_Csv_Act, "no/r.csv", QStringLiteral("CSV文件[%1]导出失败！文件夹不存在")},
         {&TMain_Form::Export_Pdf_Act, "no/r.pdf", QStringLiteral("PDF文件[%1]导出失败！")},
     };
     for (const Case& c : cases)
