@@ -62,7 +62,10 @@ int With_Output_Checked(int status)
     const int error = Standard_Output_Error();
     if (error == 0 || status == Exit_Failed || status == Exit_Usage)
         return status;
-    Print_Error(QStringLiteral("标准输出写入失败：%1").arg(QString::fromLocal8Bit(std::strerror(error))));
+    const QString reason = error == EPIPE    ? QStringLiteral("读取输出的程序已退出")
+                           : error == ENOSPC ? QStringLiteral("磁盘已满")
+                                             : QString::fromLocal8Bit(std::strerror(error));
+    Print_Error(QStringLiteral("标准输出写入失败：%1").arg(reason));
     return Exit_Output_Failed;
 }
 

@@ -109,7 +109,7 @@ TEST_F(Cli_Scripts, The_Save_Never_Depends_On_Standard_Output)
     const Cli_Result piped = Cli({"evaluate", "good.prj", "-o", "out.prj"}, closed_pipe);
     ::close(write_end);
     EXPECT_EQ(piped.Status, 4);
-    EXPECT_TRUE(piped.Err.startsWith(QStringLiteral("标准输出写入失败："))) << piped.Err.toStdString();
+    EXPECT_EQ(piped.Err.trimmed(), QStringLiteral("标准输出写入失败：读取输出的程序已退出"));
     Rebound_Project out;
     EXPECT_TRUE(out.Load(Fs(Path("out.prj")))) << "the project written all the same";
     // A full disk under "> file".
@@ -117,7 +117,7 @@ TEST_F(Cli_Scripts, The_Save_Never_Depends_On_Standard_Output)
     full.Output_File = QStringLiteral("/dev/full");
     const Cli_Result filled = Cli({"batch", "good.prj", "--all"}, full);
     EXPECT_EQ(filled.Status, 4);
-    EXPECT_TRUE(filled.Err.contains(QStringLiteral("标准输出写入失败"))) << filled.Err.toStdString();
+    EXPECT_EQ(filled.Err.trimmed(), QStringLiteral("标准输出写入失败：磁盘已满"));
     // A failure keeps its own status.
     EXPECT_EQ(Cli({"evaluate", "none.prj"}, full).Status, 1);
 }
