@@ -1,16 +1,13 @@
 #include "cli/cli_commands.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <charconv>
 #include <optional>
 #include <system_error>
 
 #include "cli/cli_output_checks.h"
+#include "cli/cli_templates.h"
 #include "cli/console_dialogs.h"
 #include "codec/gbk_codec.h"
 #include "codec/gbk_qt.h"
@@ -26,9 +23,7 @@
 #include "report/report_fields.h"
 #include "report/report_pdf.h"
 #include "report/report_print_preview.h"
-#include "report/template_paths.h"
 #include "settings/rebound_tester_config.h"
-#include "ui/app_directory.h"
 #include "ui/file_names.h"
 
 namespace {
@@ -181,41 +176,6 @@ void Print_Json(const QJsonObject& object)
     Print_Output(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
 }
 
-// The template a report uses when none is named, found as the window finds it: the report
-// settings' choice in the application directory the window uses (the current folder, or the
-// installed per-user folder); for the default name also the default template in the current
-// folder, beside the executable and in the installed share/corvane folder. Reads the settings
-// file there, so page header and footer are the window's too; writes nothing.
-std::optional<std::filesystem::path> Find_Template(Template_Kind kind)
-{
-    const std::filesystem::path app_dir = App_Dir_Of_Run();
-    std::error_code error;
-    if (std::filesystem::is_regular_file(app_dir / "Setting" / "Config.ini", error)) {
-        Get_Config().Set_App_Dir(app_dir);   // the Setting folder is there already
-        Get_Config().Load();
-    }
-    const std::string name = kind == Template_Kind::Area ? Get_Config().Get_Area_Template()
-                                                         : Get_Config().Get_Component_Template();
-    if (auto file = Find_Template_File(Template_Folder(app_dir, kind), name))
-        return file;
-    const std::string default_name = Utf8_To_Gbk("默认模版");
-    if (name != default_name) {
-        Print_Error((kind == Template_Kind::Area ? QStringLiteral("测区打印模版[%1]不存在，请在[报表设置]中选择其他模版。")
-                                                 : QStringLiteral("构件打印模版[%1]不存在，请在[报表设置]中选择其他模版。"))
-                        .arg(From_Gbk(name)));
-        return std::nullopt;
-    }
-    const QString program_dir = QCoreApplication::applicationDirPath();
-    const std::filesystem::path places[] = {std::filesystem::current_path(error), To_Path(program_dir),
-                                            To_Path(QDir(program_dir).filePath(QStringLiteral("../share/corvane")))};
-    for (const auto& place : places)
-        if (auto file = Find_Template_File(Template_Folder(place, kind), default_name))
-            return file;
-    Print_Error(kind == Template_Kind::Area ? QStringLiteral("测区打印模版[默认模版]不存在")
-                                            : QStringLiteral("构件打印模版[默认模版]不存在"));
-    return std::nullopt;
-}
-
 // --all: every component counts as checked, as if each were ticked in the window.
 void Check_All_If_Asked(Rebound_Project& project, const Parsed& parsed)
 {
@@ -255,8 +215,10 @@ int Run_Import(const Cli_Arguments& arguments)
         if (result == Import_Status::Imported)
             continue;
         Print_Error(Utf8(Import_Failure_Text(result, Message_Name(file).toStdString())));
-        if (result == Import_Status::Create_Failed)
-            return Exit_Failed;
+        if (result == Import_Status::Create_Failed) {   // as in the window: the import stops there
+            status = Exit_Failed;
+            break;
+        }
         status = Exit_Warnings;
     }
     if (!Save_Project(project, out))
@@ -386,10 +348,15 @@ int Run_Report(const Cli_Arguments& arguments)
         return Exit_Failed;
     Check_All_If_Asked(project, parsed);
     std::optional<std::filesystem::path> template_file;
-    if (parsed.Has("--template"))
-        template_file = std::filesystem::absolute(parsed.Value("--template").Path);
-    else if (!(template_file = Find_Template(kind)))
+    std::error_code error;
+    if (parsed.Has("--template")) {
+        const std::filesystem::path& named = parsed.Value("--template").Path;
+        template_file = std::filesystem::absolute(named, error);
+        if (error)
+            template_file = named;
+    } else if (!(template_file = Find_Default_Template(kind))) {
         return Exit_Failed;
+    }
     if (!Has_Checked_Component(project)) {   // its message through the console seam
         Hint_All_If_Nothing_Checked(project);
         return Exit_Failed;

@@ -138,9 +138,9 @@ public:
         Sheet_Count = 0;
         lxw_error error = Next_Sheet();
         table.For_Each_Row([&](const Result_Row& row) {
+            if (error == LXW_NO_ERROR && Row_Number + 1 >= std::max<std::size_t>(Limits.Rows_Per_Sheet, 2))
+                error = Next_Sheet();   // this sheet is full
             if (error != LXW_NO_ERROR)
-                return;
-            if (Row_Number + 1 >= std::max<std::size_t>(Limits.Rows_Per_Sheet, 2) && (error = Next_Sheet()))
                 return;
             ++Row_Number;
             for (std::size_t column = 0; error == LXW_NO_ERROR && column < row.size(); ++column)
