@@ -18,3 +18,9 @@ public:
 
 // A line of UTF-8 text on standard error.
 void Print_Error(const QString& text);
+// UTF-8 text on standard output. A failed write (a closed pipe, a full disk) is remembered, not
+// fatal: the command goes on and writes its files.
+void Print_Output(const QString& text);
+// After the last output: flushes standard output and answers the error number of the first write
+// that failed, 0 when everything reached it.
+int Standard_Output_Error();

@@ -1,7 +1,10 @@
 // corvane-cli: the program's import, evaluation, report and export without a window, for
 // scripts. Runs on the offscreen platform, so no display is needed.
 #include <QApplication>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -23,44 +26,81 @@ void Toolkit_Message(QtMsgType type, const QMessageLogContext& context, const QS
     std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, text).toUtf8().constData());
 }
 
+int Run_Command(Cli_Arguments arguments)
+{
+    if (arguments.empty()) {
+        std::fputs(Help_Text().toUtf8().constData(), stderr);
+        return Exit_Usage;
+    }
+    const QString command = arguments.front().Text;
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        Print_Output(Help_Text());
+        return Exit_Done;
+    }
+    if (command == QLatin1String("--version")) {
+        Print_Output(QStringLiteral("corvane-cli %1\n").arg(QLatin1String(CORVANE_VERSION)));
+        return Exit_Done;
+    }
+    arguments.erase(arguments.begin());
+    using Command = int (*)(const Cli_Arguments&);
+    const std::pair<const char*, Command> commands[] = {{"import", Run_Import},
+                                                        {"evaluate", Run_Evaluate},
+                                                        {"batch", Run_Batch},
+                                                        {"report", Run_Report},
+                                                        {"export", Run_Export}};
+    for (const auto& [name, run] : commands)
+        if (command == QLatin1String(name))
+            return run(arguments);
+    Print_Error(QStringLiteral("未知命令 %1；用法见 corvane-cli --help").arg(command));
+    return Exit_Usage;
+}
+
+// A command that did its work but could not put its output on standard output says so with a
+// status of its own; a failure or a usage error keeps its status.
+int With_Output_Checked(int status)
+{
+    const int error = Standard_Output_Error();
+    if (error == 0 || status == Exit_Failed || status == Exit_Usage)
+        return status;
+    const QString reason = error == EPIPE    ? QStringLiteral("读取输出的程序已退出")
+                           : error == ENOSPC ? QStringLiteral("磁盘已满")
+                                             : QString::fromLocal8Bit(std::strerror(error));
+    Print_Error(QStringLiteral("标准输出写入失败：%1").arg(reason));
+    return Exit_Output_Failed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // A reader that goes away (| head) or a file-size limit must not kill the tool before it has
+    // written its files: the writes fail instead, and the tool says so.
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     qInstallMessageHandler(Toolkit_Message);
-    // The tool shows nothing; the offscreen platform works with or without a display. An explicit
-    // choice in the environment is left alone.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tool shows nothing and never needs a display: whatever platform the environment asks
+    // for (xcb or wayland without a display would abort), it runs on the offscreen one.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    int status = Exit_Failed;
     try {
-        QApplication application(argc, argv);
+        // The toolkit gets the program's name alone, so none of the arguments is taken for one of
+        // its own options (-platform, -style, …).
+        int toolkit_argc = 1;
+        QApplication application(toolkit_argc, argv);
+        // The window's name: it names the per-user data folder where an installed program keeps
+        // its settings and templates.
+        QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
         Install_Dialogs(std::make_unique<Console_Dialogs>());
-        QStringList arguments = QApplication::arguments();
-        arguments.removeFirst();
-        if (arguments.isEmpty() || arguments.front() == QLatin1String("--help") || arguments.front() == QLatin1String("-h")) {
-            std::fputs(Help_Text().toUtf8().constData(), arguments.isEmpty() ? stderr : stdout);
-            return arguments.isEmpty() ? 2 : 0;
-        }
-        if (arguments.front() == QLatin1String("--version")) {
-            std::printf("corvane-cli %s\n", CORVANE_VERSION);
-            return 0;
-        }
-        const QString command = arguments.takeFirst();
-        using Command = int (*)(const QStringList&);
-        const std::pair<const char*, Command> commands[] = {{"import", Run_Import},
-                                                            {"evaluate", Run_Evaluate},
-                                                            {"batch", Run_Batch},
-                                                            {"report", Run_Report},
-                                                            {"export", Run_Export}};
-        for (const auto& [name, run] : commands)
-            if (command == QLatin1String(name))
-                return run(arguments);
-        Print_Error(QStringLiteral("未知命令 %1；用法见 corvane-cli --help").arg(command));
-        return 2;
+        status = Run_Command(Command_Line_Arguments(argc, argv));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
     } catch (...) {
         std::fprintf(stderr, "未知错误\n");
     }
-    return 1;
+    return With_Output_Checked(status);
 }

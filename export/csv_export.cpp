@@ -32,6 +32,18 @@ void Put_Number(std::string& line, double value)
     line.append(digits, end);
 }
 
+// A typed text that a spreadsheet would take for a formula ("=HYPERLINK(…)", "@SUM(…)", "-2+3")
+// or that it strips to one: a leading apostrophe keeps it text. The program's own texts ("-.-",
+// "<60.1") never need it.
+void Put_Text(std::string& line, const Result_Cell& cell)
+{
+    static constexpr std::string_view formula_starts = "=+-@\t\r";
+    if (cell.Typed && !cell.Text.empty() && formula_starts.find(cell.Text.front()) != std::string_view::npos)
+        Put_Field(line, "'" + cell.Text);
+    else
+        Put_Field(line, cell.Text);
+}
+
 }  // namespace
 
 bool Write_Csv(std::ostream& out, const Result_Table& table)
@@ -52,7 +64,7 @@ bool Write_Csv(std::ostream& out, const Result_Table& table)
             if (row[i].Number)
                 Put_Number(line, *row[i].Number);
             else
-                Put_Field(line, row[i].Text);
+                Put_Text(line, row[i]);
         }
         line += "\r\n";
         out.write(line.data(), static_cast<std::streamsize>(line.size()));

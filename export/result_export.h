@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "export/export_outcome.h"
+
 class Rebound_Project;
 
 enum class Export_Format { Csv, Xlsx };
@@ -14,10 +16,14 @@ enum class Export_Format { Csv, Xlsx };
 // By the extension, in any letter case; none for any other.
 std::optional<Export_Format> Export_Format_Of(const std::filesystem::path& file);
 
-// Writes through the safe save; false on failure, the old file as it was. area_table picks the
-// area table for CSV (a workbook always holds both).
-bool Export_Results(const Rebound_Project& project, const std::filesystem::path& file, Export_Format format,
-                    bool area_table = false);
+// What the window and the tool say for a project without components; neither exports it.
+inline constexpr std::string_view No_Data_To_Export_Text = "没有要导出的数据！";
 
-// The message for a failed export, in UTF-8; full_name is the file as messages name it.
-std::string Export_Failure_Text(Export_Format format, std::string_view full_name);
+// Writes through the safe save; not written: the old file as it was, with the reason when it is
+// known. area_table picks the area table for CSV (a workbook always holds both).
+Export_Outcome Export_Results(const Rebound_Project& project, const std::filesystem::path& file, Export_Format format,
+                              bool area_table = false);
+
+// The message for a failed export, in UTF-8, followed by the reason when there is one; full_name
+// is the file as messages name it.
+std::string Export_Failure_Text(Export_Format format, std::string_view full_name, std::string_view reason = {});

@@ -18,7 +18,7 @@ constexpr double Text_Width = 16, Figure_Width = 6, Number_Width = 6, Reading_Wi
 // Stored texts are GBK and end at their first NUL, as the window shows them.
 Result_Cell Text_Cell(const S_String& gbk)
 {
-    return {Gbk_To_Utf8(gbk.c_str()), std::nullopt};
+    return {Gbk_To_Utf8(gbk.c_str()), std::nullopt, true};
 }
 
 Result_Cell Number_Cell(double value)
@@ -26,21 +26,23 @@ Result_Cell Number_Cell(double value)
     return {{}, value};
 }
 
-// The number of a figure's text: the digits of the text itself when it is a plain figure, else the
-// stored value rounded as the window rounds it; none for "-.-" and for a value that is no number.
-std::optional<double> Figure_Number(const std::string& shown, long double value, int decimals)
+// The number beside a figure's text: the stored single-precision value itself, as the shortest
+// decimal that reads back as that value (60.078 stays 60.078 beside "<60.1", not 60.1); none for
+// "-.-" and for a value that is no number.
+std::optional<double> Figure_Number(const std::string& shown, float value)
 {
-    if (shown == "-.-" || !std::isfinite(static_cast<double>(value)))
+    if (shown == "-.-" || !std::isfinite(value))
         return std::nullopt;
-    const std::string digits = Format_Fixed(value, decimals);
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     double number = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    std::from_chars(digits, end, number);
     return number;
 }
 
-void Add_Figure(Result_Row& row, std::string shown, long double value, int decimals)
+void Add_Figure(Result_Row& row, std::string shown, float value)
 {
-    const std::optional<double> number = Figure_Number(shown, value, decimals);
+    const std::optional<double> number = Figure_Number(shown, value);
     row.push_back({std::move(shown), std::nullopt});
     row.push_back({{}, number});
 }
@@ -51,6 +53,7 @@ Result_Table Component_Table(const Rebound_Project& project)
 {
     Result_Table table;
     table.Name = "构件";
+    table.Name_Column = 1;
     table.Columns = {{"序号", 5},           {"构件名称", Text_Width},      {"检测日期", 10},
                      {"生产日期", 10},       {"强度等级", 4},               {"测区数", 3},
                      {"强度平均值", Figure_Width}, {"强度平均值(数值)", Figure_Width},
@@ -72,10 +75,10 @@ Result_Table Component_Table(const Rebound_Project& project)
             row.push_back({std::string(Strength_Grade_Text(c.Strength_Grade)), std::nullopt});
             row.push_back(Number_Cell(c.Area_Count()));
             // As the component panel shows them, with the same rounding offset.
-            Add_Figure(row, Format_Result(c.Strength_Avg, 1), Add_Round_Offset(c.Strength_Avg), 1);
-            Add_Figure(row, Format_Strength(c.Strength_Min, true), Add_Round_Offset(c.Strength_Min), 1);
-            Add_Figure(row, Format_Result(c.Strength_Sd, 2), Add_Round_Offset(c.Strength_Sd), 2);
-            Add_Figure(row, Format_Strength(c.Strength_E, true), Add_Round_Offset(c.Strength_E), 1);
+            Add_Figure(row, Format_Result(c.Strength_Avg, 1), c.Strength_Avg);
+            Add_Figure(row, Format_Strength(c.Strength_Min, true), c.Strength_Min);
+            Add_Figure(row, Format_Result(c.Strength_Sd, 2), c.Strength_Sd);
+            Add_Figure(row, Format_Strength(c.Strength_E, true), c.Strength_E);
             row.push_back(Text_Cell(c.Examine_Basis));
             row.push_back(Text_Cell(c.Device_Type));
             row.push_back(Text_Cell(c.Device_num));
@@ -115,8 +118,8 @@ Result_Table Area_Table(const Rebound_Project& project)
                 for (const std::uint8_t reading : area.Readings)
                     row.push_back(Number_Cell(reading));
                 // As the areas grid shows them: no rounding offset there.
-                Add_Figure(row, Format_Fixed(area.Rebound_Avg, 1), area.Rebound_Avg, 1);
-                Add_Figure(row, Format_Strength(area.Strength, false), area.Strength, 1);
+                Add_Figure(row, Format_Fixed(area.Rebound_Avg, 1), area.Rebound_Avg);
+                Add_Figure(row, Format_Strength(area.Strength, false), area.Strength);
                 sink(row);
             }
         }

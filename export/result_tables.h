@@ -1,8 +1,8 @@
 #pragma once
 // The results of a project as two tables for spreadsheets: one row per component and one row per
 // test area. Every figure comes twice: the text the window shows ("<60.1", "-.-" included) and,
-// in the column beside it, the plain number a spreadsheet can compute with (empty where the
-// window shows "-.-"). Texts are UTF-8. Rows are produced one at a time, so a writer streams a
+// in the column beside it, the stored value itself, unrounded, so a filter on it tells the truth
+// (empty where the window shows "-.-"). Texts are UTF-8. Rows are produced one at a time, so a writer streams a
 // table of any size without holding it.
 
 #include <functional>
@@ -16,6 +16,7 @@ class Rebound_Project;
 struct Result_Cell {
     std::string Text;               // a text cell, or empty
     std::optional<double> Number;   // set: a numeric cell (Text is then unused)
+    bool Typed = false;             // a text the user typed (names, dates, remarks), not the program's own
 };
 using Result_Row = std::vector<Result_Cell>;
 using Result_Row_Sink = std::function<void(const Result_Row&)>;
@@ -28,6 +29,7 @@ struct Result_Column {
 struct Result_Table {
     std::string_view Name;              // the sheet name
     std::vector<Result_Column> Columns;
+    std::size_t Name_Column = 0;        // the column holding the component's name, for messages
     std::function<void(const Result_Row_Sink&)> For_Each_Row;   // the rows in order, after the header
 };
 

@@ -18,7 +18,12 @@ Import_Status Import_Instrument_File(Rebound_Project& project, const std::filesy
     R_Component* component = project.Add_Component();
     if (component == nullptr)
         return Import_Status::Create_Failed;
-    return component->Import_Dev_Component(in) ? Import_Status::Imported : Import_Status::Read_Failed;
+    if (component->Import_Dev_Component(in))
+        return Import_Status::Imported;
+    // A refused file leaves nothing behind: a default component in its place would take part in
+    // the batch and the reports as if it had been measured.
+    project.Remove_Component(static_cast<int>(project.Component_Count()) - 1);
+    return Import_Status::Read_Failed;
 }
 
 std::string Import_Failure_Text(Import_Status status, std::string_view full_name)

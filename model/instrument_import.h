@@ -12,7 +12,7 @@ enum class Import_Status {
     Imported,
     Open_Failed,     // not opened (missing, unreadable, not a plain file): nothing added
     Create_Failed,   // no memory for a new component: nothing added, the import stops
-    Read_Failed,     // opened but not a whole record: the component stays, holding what was read
+    Read_Failed,     // opened but refused (more than 50 areas): nothing added, the import goes on
 };
 
 Import_Status Import_Instrument_File(Rebound_Project& project, const std::filesystem::path& file);

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config locales
   qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
-  libicu-dev libxlsxwriter-dev libacl1-dev
+  libicu-dev libxlsxwriter-dev libacl1-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-arphic-uming fonts-urw-base35
   poppler-utils unzip xvfb xauth strace

@@ -57,15 +57,34 @@ bool Copy_Installed_Templates(const fs::path& data_dir, const fs::path& app_dir)
     return all_copied;
 }
 
-fs::path Prepare_App_Dir()
+namespace {
+
+// The per-user data folder of an installed program; none when not installed or without a home.
+std::optional<fs::path> Installed_User_Dir()
 {
-    const auto data_dir = Installed_Data_Dir(To_Path(QCoreApplication::applicationDirPath()));
-    if (!data_dir)
-        return Current_Dir();
+    if (!Installed_Data_Dir(To_Path(QCoreApplication::applicationDirPath())))
+        return std::nullopt;
     const QString user_data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (user_data.isEmpty())   // no home folder to put it in
+        return std::nullopt;
+    return To_Path(user_data);
+}
+
+}  // namespace
+
+fs::path App_Dir_Of_Run()
+{
+    const auto user_dir = Installed_User_Dir();
+    return user_dir ? *user_dir : Current_Dir();
+}
+
+fs::path Prepare_App_Dir()
+{
+    const auto user_dir = Installed_User_Dir();
+    if (!user_dir)
         return Current_Dir();
-    const fs::path app_dir = To_Path(user_data);
+    const fs::path app_dir = *user_dir;
+    const auto data_dir = Installed_Data_Dir(To_Path(QCoreApplication::applicationDirPath()));
     std::error_code error;
     fs::create_directories(app_dir, error);
     if (Is_First_Start(app_dir))

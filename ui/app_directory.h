@@ -17,6 +17,10 @@ std::optional<std::filesystem::path> Installed_Data_Dir(const std::filesystem::p
 // copy failed.
 bool Copy_Installed_Templates(const std::filesystem::path& data_dir, const std::filesystem::path& app_dir);
 
+// The application directory a run of the window uses, as Prepare_App_Dir finds it, without
+// creating or copying anything (for the command-line tool, which writes nothing there).
+std::filesystem::path App_Dir_Of_Run();
+
 // The application directory of this run, created if needed; see the top of this file. Needs the
 // QApplication, and must run while its name is still the executable's, which names the data
 // folder (~/.local/share/Corvane on Linux).

@@ -56,19 +56,31 @@ void TMain_Form::Build_Export_Commands()
 
 namespace {
 
+bool Has_Data_To_Export(const Rebound_Project& project)
+{
+    if (project.Component_Count() != 0)
+        return true;
+    Dialogs().Message(QString::fromUtf8(No_Data_To_Export_Text.data(), static_cast<qsizetype>(No_Data_To_Export_Text.size())));
+    return false;
+}
+
 void Export_Tables(TMain_Form& form, Export_Format format)
 {
-    if (form.Project().Component_Count() == 0) {
-        Dialogs().Message(QStringLiteral("没有要导出的数据！"));
+    if (!Has_Data_To_Export(form.Project()))
         return;
-    }
     const bool excel = format == Export_Format::Xlsx;
     const auto file = excel ? Choose_File(&form, QStringLiteral("Excel文件(*.xlsx)|*.xlsx"), QStringLiteral(".xlsx"))
                             : Choose_File(&form, QStringLiteral("CSV文件(*.csv)|*.csv"), QStringLiteral(".csv"));
     if (!file || !May_Overwrite({*file}))
         return;
-    if (!Export_Results(form.Project(), To_Path(*file), format))
-        Dialogs().Message(QString::fromStdString(Export_Failure_Text(format, file->toStdString())));
+    const Export_Outcome outcome = Export_Results(form.Project(), To_Path(*file), format);
+    if (!outcome.Written)
+        Dialogs().Message(QString::fromStdString(Export_Failure_Text(format, file->toStdString(), outcome.Reason)));
+    QStringList warnings;   // one box for all of them
+    for (const std::string& warning : outcome.Warnings)
+        warnings << QString::fromStdString(warning);
+    if (!warnings.isEmpty())
+        Dialogs().Message(warnings.join(QLatin1Char('\n')));
 }
 
 }  // namespace
@@ -85,10 +97,8 @@ void TMain_Form::Export_Csv_ActExecute(QObject*)
 
 void TMain_Form::Export_Pdf_ActExecute(QObject*)
 {
-    if (Project_.Component_Count() == 0) {
-        Dialogs().Message(QStringLiteral("没有要导出的数据！"));
+    if (!Has_Data_To_Export(Project_))
         return;
-    }
     // Either report lists checked components only: without one there would be nothing to write.
     if (!Has_Checked_Component(Project_))
         return;

@@ -86,7 +86,7 @@ void Cli_Report(benchmark::State& state)
                                    QStringLiteral(CORVANE_SOURCE_DIR "/Report/构件/默认模版"), "-o",
                                    Text(In_Folder("cli.pdf"))};
     for (auto _ : state)
-        if (Run_Report(arguments) != 0)
+        if (Run_Report(Arguments_Of(arguments)) != 0)
             state.SkipWithError("corvane-cli report failed");
     state.counters["bytes"] = double(fs::file_size(In_Folder("cli.pdf")));
 }

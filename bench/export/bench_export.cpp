@@ -73,7 +73,7 @@ void Export(benchmark::State& state, Export_Format format, bool areas, int slot,
     const Rebound_Project& project = Sample_Project();
     const fs::path file = Folder() / name;
     for (auto _ : state)
-        if (!Export_Results(project, file, format, areas))
+        if (!Export_Results(project, file, format, areas).Written)
             state.SkipWithError("export failed");
     Written_Bytes[slot] = fs::file_size(file);
     state.counters["bytes"] = double(Written_Bytes[slot]);

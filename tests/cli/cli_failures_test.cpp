@@ -42,12 +42,12 @@ TEST_F(Cli_Failures, Each_Failure_Names_Its_Cause_In_The_Window_Words)
          QStringLiteral("工程文件[%1]导入失败！").arg(Path("none.prj"))},
         {"nothing imported", {"import", "-o", "x.prj", "a.Q31"}, 1,
          QStringLiteral("构件文件[%1]打开失败！\n没有要保存的数据！").arg(Path("a.Q31"))},
-        {"record not whole: reported, the component kept", {"import", "-o", "kept.prj", "big.Q31"}, 1,
-         QStringLiteral("构件文件[%1]导入失败！").arg(Path("big.Q31"))},
+        {"record refused: reported, nothing added, nothing to save", {"import", "-o", "kept.prj", "big.Q31"}, 1,
+         QStringLiteral("构件文件[%1]导入失败！\n没有要保存的数据！").arg(Path("big.Q31"))},
         {"nothing checked", {"report", "unchecked.prj", "--kind", "component", "-o", "r.pdf"}, 1,
          QStringLiteral("请至少选取一个构件进行此操作。")},
         {"batch without a checked component", {"batch", "unchecked.prj"}, 1,
-         QStringLiteral("没有有效的测区数据，或者测试数据少于2条！")},
+         QStringLiteral("没有有效的测区数据，或者测试数据少于2条！\n工程中没有选中的构件；--all 把所有构件当作选中")},
         {"broken template", {"report", "two.prj", "--kind", "area", "--template", "broken.json", "-o", "r.pdf"}, 1,
          QStringLiteral("模版文件[%1]格式错误：").arg(Path("broken.json"))},
         {"pdf into a missing folder", {"report", "two.prj", "--kind", "area", "-o", "no/r.pdf"}, 1,
@@ -70,9 +70,7 @@ TEST_F(Cli_Failures, Each_Failure_Names_Its_Cause_In_The_Window_Words)
         EXPECT_TRUE(result.Err.startsWith(c.error)) << c.why << ": " << result.Err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(Dir.filePath("x.prj"))) << "nothing to save, nothing written";
-    Rebound_Project kept;
-    EXPECT_TRUE(kept.Load(std::filesystem::path(Path("kept.prj").toStdU16String())));
-    EXPECT_EQ(kept.Component_Count(), 1u) << "as the window holds it";
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("kept.prj"))) << "a refused file adds no component";
     EXPECT_FALSE(QFileInfo::exists(Dir.filePath("r.pdf")));
 }
 

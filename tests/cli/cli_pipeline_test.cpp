@@ -41,7 +41,7 @@ TEST_F(Cli_Pipeline, Import_Evaluate_Batch_Report_And_Export_Give_What_The_Windo
 {
     // Import: the missing file is reported as the window reports it, the others are written.
     const Cli_Result imported = Cli({"import", "-o", "day.prj", "c1.Q31", "c2.Q31", "missing.Q31", "c3.Q31"});
-    EXPECT_EQ(imported.Status, 1);
+    EXPECT_EQ(imported.Status, 3) << "written, with a warning";
     EXPECT_EQ(imported.Err.trimmed(), QStringLiteral("构件文件[%1]打开失败！").arg(QDir::toNativeSeparators(Path("missing.Q31"))));
     Open_In_Window(Path("day.prj"));
     EXPECT_EQ(Project_Names(), (QStringList{"梁1", "柱2", "板3"}));
@@ -101,9 +101,13 @@ TEST_F(Cli_Pipeline, Import_Evaluate_Batch_Report_And_Export_Give_What_The_Windo
     ASSERT_EQ(Cli({"export", "day.prj", "-o", "结果.xlsx"}).Status, 0);
     const QString sheet = Tool_Output(QStringLiteral("unzip"), {"-p", Path("结果.xlsx"), "xl/worksheets/sheet1.xml"});
     EXPECT_TRUE(sheet.contains(QStringLiteral("<is><t>柱2</t></is>")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"M2\" t=\"inlineStr\"><is><t>%1</t></is></c><c r=\"N2\"><v>%1</v></c>")
-                                   .arg(Form->Strength_E->text())))
-        << "estimate as shown and as a number";
+    const QString estimate_cells = QStringLiteral("<c r=\"M2\" t=\"inlineStr\"><is><t>%1</t></is></c><c r=\"N2\"><v>")
+                                       .arg(Form->Strength_E->text());
+    ASSERT_TRUE(sheet.contains(estimate_cells)) << "estimate as shown, then as a number";
+    const qsizetype number_at = sheet.indexOf(estimate_cells) + estimate_cells.size();
+    EXPECT_FLOAT_EQ(sheet.mid(number_at, sheet.indexOf(QLatin1Char('<'), number_at) - number_at).toFloat(),
+                    Form->Project().Get_Component(0)->Strength_E)
+        << "the stored estimate itself";
     const QString areas = Tool_Output(QStringLiteral("unzip"), {"-p", Path("结果.xlsx"), "xl/worksheets/sheet2.xml"});
     EXPECT_EQ(areas.count(QStringLiteral("<row ")), 1 + 6 + 5 + 2);
     ASSERT_EQ(Cli({"export", "day.prj", "-o", "测区.csv", "--areas"}).Status, 0);

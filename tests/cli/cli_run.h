@@ -7,21 +7,37 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 struct Cli_Result {
     int Status = -1;
     QString Out, Err;
 };
 
-inline Cli_Result Run_Cli(const QString& folder, const QStringList& arguments)
+// What a script's surroundings add: variables of the environment, and standard output sent
+// elsewhere (a file, or a descriptor set up in the child before the tool starts).
+struct Cli_Surroundings {
+    QStringList Environment;                    // NAME=value, each
+    QString Output_File;                        // set: standard output goes there
+    std::function<void()> In_Child;             // run in the child, after its channels are set
+    QString Program = QStringLiteral(CORVANE_CLI);
+};
+
+inline Cli_Result Run_Cli(const QString& folder, const QStringList& arguments, const Cli_Surroundings& surroundings = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    for (const QString& variable : surroundings.Environment)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(CORVANE_CLI), arguments);
+    if (!surroundings.Output_File.isEmpty())
+        process.setStandardOutputFile(surroundings.Output_File);
+    if (surroundings.In_Child)
+        process.setChildProcessModifier(surroundings.In_Child);
+    process.start(surroundings.Program, arguments);
     Cli_Result result;
     if (!process.waitForFinished(120000))
         return result;

@@ -3,7 +3,6 @@
 // failures that leave the old file whole.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "export/result_export.h"
 #include "export/result_tables.h"
 #include "model/rebound_project.h"
+#include "tests/export/export_test_support.h"
 #include "tests/support/decimal_comma_locale.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +32,8 @@ void Fill(Rebound_Project& project)
 {
     R_Component* beam = project.Add_Component();
     beam->Component_Name = Utf8_To_Gbk("梁1");
+    beam->Component_Date = "2024-03-07";
+    beam->Produced_Date = "2023-01-02";
     beam->Add_Area();
     Set_Readings(beam->Areas[0], 40);
     Set_Readings(beam->Areas[1], 44);
@@ -65,26 +67,6 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-std::string Read(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// One member of a zip file, through unzip.
-std::string Unzip(const fs::path& file, const char* member)
-{
-    const std::string command = "unzip -p '" + file.string() + "' " + member;
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
-
 class Export_Test : public ::testing::Test {
 protected:
     void SetUp() override
@@ -114,8 +96,10 @@ TEST_F(Export_Test, Component_Rows_Show_The_Panel_Figures_With_Their_Numbers_Bes
             cells.push_back(cell);
         return std::vector<std::string>(cells.begin() + 6, cells.begin() + 14);
     };
-    EXPECT_EQ(lines[1].substr(0, 7), "1,梁1,");
-    EXPECT_EQ(figures(lines[1]), (std::vector<std::string>{"69.7", "69.7", "66.7", "66.7", "4.17", "4.17", "66.7", "66.7"}));
+    EXPECT_EQ(lines[1].substr(0, 29), "1,梁1,2024-03-07,2023-01-02,") << "检测日期, then 生产日期";
+    // Beside each text the stored value itself, unrounded, so a filter on the number tells the truth.
+    EXPECT_EQ(figures(lines[1]),
+              (std::vector<std::string>{"69.7", "69.68178", "66.7", "66.731445", "4.17", "4.1723413", "66.7", "66.731445"}));
     EXPECT_TRUE(lines[1].ends_with(",1")) << "checked";
     // Not evaluated: the panel's "-.-" and "<60.1" of a zero result; no number where "-.-" shows.
     EXPECT_EQ(lines[2].substr(0, 8), "2,\"A,B\",");
@@ -131,6 +115,9 @@ TEST_F(Export_Test, Csv_Quotes_As_Rfc_4180_Asks)
     // The remark holds quotes and a line break: quoted, quotes doubled, the line break kept inside.
     EXPECT_NE(csv.find(",\"说\"\"明\"\"\n第二行\","), std::string::npos);
     EXPECT_NE(csv.find(",\"A,B\","), std::string::npos);
+    // A lone CR ends a record for many readers: quoted as well.
+    Project.Get_Component(0)->Tester = "a\rb";
+    EXPECT_NE(Csv_Of(Component_Table(Project)).find(",\"a\rb\","), std::string::npos);
     EXPECT_EQ(csv.find(",\"梁1\","), std::string::npos) << "a plain field is not quoted";
 }
 
@@ -141,21 +128,24 @@ TEST_F(Export_Test, Area_Rows_Carry_Readings_Mean_And_Strength_With_Points_In_An
     ASSERT_EQ(lines.size(), 1u + 2 + 1 + 1);
     EXPECT_EQ(lines[0].substr(3, 26), "构件名称,测区号,1,2");
     EXPECT_TRUE(lines[0].ends_with(",16,平均回弹,平均回弹(数值),换算强度,换算强度(数值)"));
-    EXPECT_EQ(lines[2], "梁1,2,44,44,44,44,44,44,44,44,44,44,44,44,44,44,44,44,44.0,44,72.6,72.6");
-    EXPECT_TRUE(lines[4].ends_with(",20.0,20,<60.1,36")) << lines[4];
+    EXPECT_EQ(lines[2], "梁1,2,44,44,44,44,44,44,44,44,44,44,44,44,44,44,44,44,44.0,44.000004,72.6,72.6321");
+    EXPECT_TRUE(lines[4].ends_with(",20.0,20.000006,<60.1,36.034203")) << lines[4];
 }
 
 TEST_F(Export_Test, Workbook_Holds_Both_Sheets_Bold_Frozen_Header_And_Numbers_As_Numbers)
 {
     const fs::path file = Dir / "结果.xlsx";
-    ASSERT_TRUE(Export_Results(Project, file, Export_Format::Xlsx));
+    ASSERT_TRUE(Export_Results(Project, file, Export_Format::Xlsx).Written);
     const std::string book = Unzip(file, "xl/workbook.xml");
     EXPECT_NE(book.find("name=\"构件\""), std::string::npos) << book;
     EXPECT_NE(book.find("name=\"测区\""), std::string::npos);
     const std::string components = Unzip(file, "xl/worksheets/sheet1.xml");
-    EXPECT_NE(components.find("state=\"frozen\""), std::string::npos);
+    EXPECT_NE(components.find("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"),
+              std::string::npos)
+        << "the header row frozen, the rows scrolling below it";
     EXPECT_NE(components.find("<is><t>强度推定值(数值)</t></is>"), std::string::npos);
-    EXPECT_NE(components.find("<c r=\"N2\"><v>66.7</v></c>"), std::string::npos) << "a number cell";
+    // A number cell holding the stored value (Excel shows 15 digits of it: 66.731445).
+    EXPECT_NE(components.find("<c r=\"N2\"><v>66.73144"), std::string::npos) << components.substr(0, 3000);
     EXPECT_NE(components.find("<c r=\"M2\" t=\"inlineStr\"><is><t>66.7</t></is></c>"), std::string::npos)
         << "the shown text";
     EXPECT_NE(components.find("<t>&lt;60.1</t>"), std::string::npos);
@@ -176,17 +166,17 @@ TEST_F(Export_Test, Failed_Exports_Leave_The_Old_File_And_No_Work_Files)
     const std::string previous_value = previous ? previous : "";
     ::setenv("TMPDIR", temporary.c_str(), 1);
     for (const Export_Format format : {Export_Format::Csv, Export_Format::Xlsx}) {
-        EXPECT_FALSE(Export_Results(Project, Dir / "missing" / "out", format)) << "no such folder";
+        EXPECT_FALSE(Export_Results(Project, Dir / "missing" / "out", format).Written) << "no such folder";
         // A folder in the way of the file: it stays a folder.
         fs::create_directories(Dir / "taken");
-        EXPECT_FALSE(Export_Results(Project, Dir / "taken", format));
+        EXPECT_FALSE(Export_Results(Project, Dir / "taken", format).Written);
         EXPECT_TRUE(fs::is_directory(Dir / "taken"));
     }
     EXPECT_TRUE(fs::is_empty(temporary)) << "no work folder left behind";
     // No work folder to be had: the workbook fails before anything touches the old file.
     std::ofstream(Dir / "old.xlsx") << "old";
     ::setenv("TMPDIR", (Dir / "none").c_str(), 1);
-    EXPECT_FALSE(Export_Results(Project, Dir / "old.xlsx", Export_Format::Xlsx));
+    EXPECT_FALSE(Export_Results(Project, Dir / "old.xlsx", Export_Format::Xlsx).Written);
     EXPECT_EQ(Read(Dir / "old.xlsx"), "old");
     if (previous)
         ::setenv("TMPDIR", previous_value.c_str(), 1);

@@ -69,6 +69,20 @@ TEST_F(Window_Export, Excel_And_Csv_Are_Written_Where_Chosen_With_Their_Extensio
     EXPECT_EQ(csv.count("\r\n"), 3);
 }
 
+TEST_F(Window_Export, A_Text_Cut_At_The_Cell_Limit_Is_Named_In_One_Message)
+{
+    Fill_Project(Form->Project(), 2, 0b01);
+    Form->Project().Get_Component(0)->Bak_Info = std::string(40'000, 'x');
+    Form->Project().Get_Component(1)->Examine_Basis = std::string(33'000, 'y');
+    Scripted().Save_Next(Path("长.xlsx"));
+    Form->Export_Excel_Act->trigger();
+    const QStringList messages = Scripted().Messages();
+    ASSERT_EQ(messages.size(), 1) << "one box for every cut text";
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("的“备注”超过32767个字符"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("的“检测依据”超过32767个字符")));
+    EXPECT_TRUE(Read("长.xlsx").startsWith("PK")) << "written";
+}
+
 TEST_F(Window_Export, An_Existing_File_Is_Replaced_Only_When_The_User_Agrees)
 {
     Fill_Project(Form->Project(), 1, 0b1);
@@ -124,8 +138,8 @@ TEST_F(Window_Export, Failures_Name_The_File_And_Write_Nothing)
         const char* chosen;
         QString message;
     } cases[] = {
-        {&TMain_Form::Export_Excel_Act, "no/r.xlsx", QStringLiteral("Excel文件[%1]导出失败！")},
-        {&TMain_Form::Export_Csv_Act, "no/r.csv", QStringLiteral("CSV文件[%1]导出失败！")},
+        {&TMain_Form::Export_Excel_Act, "no/r.xlsx", QStringLiteral("Excel文件[%1]导出失败！文件夹不存在")},
+        {&TMain_Form::Export_Csv_Act, "no/r.csv", QStringLiteral("CSV文件[%1]导出失败！文件夹不存在")},
         {&TMain_Form::Export_Pdf_Act, "no/r.pdf", QStringLiteral("PDF文件[%1]导出失败！")},
     };
     for (const Case& c : cases)

@@ -344,11 +344,12 @@ TEST_F(Commands_Test, Import_Goes_On_Past_Bad_Files)
               (QStringList{QStringLiteral("构件文件[%1]打开失败！").arg(full("gone.Q31")),
                            QStringLiteral("构件文件[%1]导入失败！").arg(full("k2.Q31")),
                            QStringLiteral("构件文件[%1]打开失败！").arg(full("dir.Q31"))}));
-    EXPECT_EQ(Project_Names(), (QStringList{"A", "K1", QStringLiteral("新构件"), "K3"}));
+    // The refused file adds nothing: no default component to join the batch as "<60.1".
+    EXPECT_EQ(Project_Names(), (QStringList{"A", "K1", "K3"}));
     EXPECT_EQ(Row_Names(), Project_Names());
     EXPECT_EQ(Form->Current_Component_Position(), 0);   // the first of the whole list
 
-    const R_Component* k3 = Form->Project().Get_Component(3);
+    const R_Component* k3 = Form->Project().Get_Component(2);
     ASSERT_EQ(k3->Area_Count(), 3u);
     EXPECT_EQ(k3->Areas[1].Readings[15], 45);
     EXPECT_EQ(k3->Component_Date, "2024-03-07");

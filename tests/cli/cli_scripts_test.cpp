@@ -1,0 +1,251 @@
+// The tool as a lab's scripts drive it, mistakes and hostile data included: no output replaces an
+// input or takes the wrong kind, a refused file adds nothing, standard output never decides
+// whether the files are written, the environment's platform and non-UTF-8 file names are taken
+// as they come, every outcome has its exit status, and JSON output survives any name.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "codec/gbk_codec.h"
+#include "tests/cli/cli_run.h"
+#include "tests/ui/commands_support.h"
+
+namespace {
+
+std::filesystem::path Fs(const QString& name) { return std::filesystem::path(name.toStdU16String()); }
+
+class Cli_Scripts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Rebound_Project project;   // 梁1 checked with six areas, 柱2 not checked with two, 空 without areas
+        Add_Evaluated_Component(project, {All(40), All(42), All(44), All(41), All(43), All(45)}, true)->Component_Name =
+            Utf8_To_Gbk("梁1");
+        Add_Evaluated_Component(project, {All(38), All(39)}, false)->Component_Name = Utf8_To_Gbk("柱2");
+        ASSERT_TRUE(project.Save(Fs(Path("good.prj"))));
+        project.Get_Component(1)->Set_Checked(true);
+        R_Component* empty = project.Add_Component();
+        empty->Component_Name = Utf8_To_Gbk("空");
+        empty->Remove_Area(0);
+        ASSERT_TRUE(project.Save(Fs(Path("with_empty.prj"))));
+        Q31_File k1;
+        k1.Name = "K1";
+        Write_File(Path("k1.Q31"), k1.Bytes());
+        Write_File(Path("k2.Q31"), k1.Bytes());
+        Q31_File refused;
+        refused.Area_Count = 51;
+        Write_File(Path("refused.Q31"), refused.Bytes());
+    }
+    QString Path(const QString& name) const { return Dir.filePath(name); }
+    Cli_Result Cli(const QStringList& arguments, const Cli_Surroundings& surroundings = {})
+    {
+        return Run_Cli(Dir.path(), arguments, surroundings);
+    }
+    QTemporaryDir Dir;
+};
+
+TEST_F(Cli_Scripts, An_Output_That_Is_An_Input_Or_Of_Another_Kind_Is_A_Usage_Error)
+{
+    ASSERT_EQ(::symlink("good.prj", Path("link.pdf").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::link(Path("good.prj").toLocal8Bit().constData(), Path("hard.csv").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::symlink("k2.Q31", Path("k2.prj").toLocal8Bit().constData()), 0);
+    const QByteArray project = Read_File(Path("good.prj")), instrument = Read_File(Path("k2.Q31"));
+    struct Case {
+        const char* why;
+        QStringList arguments;
+        QString error;
+    } const cases[] = {
+        {"a project as the report's output", {"report", "good.prj", "--kind", "area", "--all", "-o", "good.prj"},
+         QStringLiteral("输出文件[good.prj]的扩展名须为 .pdf")},
+        {"the project through a link", {"report", "good.prj", "--kind", "area", "--all", "-o", "link.pdf"},
+         QStringLiteral("输出文件[link.pdf]就是输入文件[good.prj]")},
+        {"an instrument file as the import's output", {"import", "-o", "k2.Q31", "k1.Q31", "k2.Q31"},
+         QStringLiteral("输出文件[k2.Q31]的扩展名须为 .prj")},
+        {"an instrument file through a link", {"import", "-o", "k2.prj", "k1.Q31", "k2.Q31"},
+         QStringLiteral("输出文件[k2.prj]就是输入文件[k2.Q31]")},
+        {"the project through a hard link", {"export", "good.prj", "-o", "hard.csv"},
+         QStringLiteral("输出文件[hard.csv]就是输入文件[good.prj]")},
+        {"evaluate into a text file", {"evaluate", "good.prj", "-o", "out.txt"}, QStringLiteral("输出文件[out.txt]的扩展名须为 .prj")},
+        {"-o twice", {"export", "good.prj", "-o", "a.csv", "-o", "b.csv"}, QStringLiteral("选项 -o 重复")},
+        {"--format of no kind", {"batch", "good.prj", "--format", "xml"}, QStringLiteral("--format 须为 text 或 json")},
+    };
+    for (const Case& c : cases) {
+        const Cli_Result result = Cli(c.arguments);
+        EXPECT_EQ(result.Status, 2) << c.why;
+        EXPECT_TRUE(result.Err.startsWith(c.error)) << c.why << ": " << result.Err.toStdString();
+    }
+    EXPECT_EQ(Read_File(Path("good.prj")), project);
+    EXPECT_EQ(Read_File(Path("k2.Q31")), instrument);
+    EXPECT_FALSE(QFileInfo::exists(Path("a.csv")));
+    // Evaluating a project in place is what -o is for there, as the README's chain does.
+    EXPECT_EQ(Cli({"evaluate", "good.prj", "-o", "good.prj"}).Status, 0);
+}
+
+TEST_F(Cli_Scripts, A_Refused_Instrument_File_Adds_Nothing)
+{
+    const Cli_Result result = Cli({"import", "-o", "day.prj", "k1.Q31", "refused.Q31"});
+    EXPECT_EQ(result.Status, 3) << "written, with a warning";
+    EXPECT_TRUE(result.Err.startsWith(QStringLiteral("构件文件["))) << result.Err.toStdString();
+    Rebound_Project day;
+    ASSERT_TRUE(day.Load(Fs(Path("day.prj"))));
+    ASSERT_EQ(day.Component_Count(), 1u) << "no default component for the refused file";
+    EXPECT_EQ(day.Get_Component(0)->Component_Name, "K1");
+}
+
+TEST_F(Cli_Scripts, The_Save_Never_Depends_On_Standard_Output)
+{
+    // A reader that has gone away (| head -1): without SIGPIPE ignored the tool would die here.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    const int write_end = ends[1];
+    Cli_Surroundings closed_pipe;
+    closed_pipe.In_Child = [write_end] { ::dup2(write_end, STDOUT_FILENO); };
+    const Cli_Result piped = Cli({"evaluate", "good.prj", "-o", "out.prj"}, closed_pipe);
+    ::close(write_end);
+    EXPECT_EQ(piped.Status, 4);
+    EXPECT_EQ(piped.Err.trimmed(), QStringLiteral("标准输出写入失败：读取输出的程序已退出"));
+    Rebound_Project out;
+    EXPECT_TRUE(out.Load(Fs(Path("out.prj")))) << "the project written all the same";
+    // A full disk under "> file".
+    Cli_Surroundings full;
+    full.Output_File = QStringLiteral("/dev/full");
+    const Cli_Result filled = Cli({"batch", "good.prj", "--all"}, full);
+    EXPECT_EQ(filled.Status, 4);
+    EXPECT_EQ(filled.Err.trimmed(), QStringLiteral("标准输出写入失败：磁盘已满"));
+    // A failure keeps its own status.
+    EXPECT_EQ(Cli({"evaluate", "none.prj"}, full).Status, 1);
+}
+
+TEST_F(Cli_Scripts, An_Inherited_Platform_Is_Not_Used)
+{
+    for (const char* platform : {"xcb", "wayland", "nonesuch"}) {
+        Cli_Surroundings surroundings;
+        surroundings.Environment = {QStringLiteral("QT_QPA_PLATFORM=%1").arg(QLatin1String(platform))};
+        const Cli_Result result = Cli({"report", "good.prj", "--kind", "component", "--all", "-o", "r.pdf"}, surroundings);
+        EXPECT_EQ(result.Status, 0) << platform << ": " << result.Err.toStdString();
+    }
+}
+
+TEST_F(Cli_Scripts, File_Names_That_Are_No_Utf8_Are_Taken_As_Their_Bytes)
+{
+    // GBK names, as a Chinese Windows archive unpacks them: 梁 (C1 BA) and 工程 (B9 A4 B3 CC).
+    const std::string instrument = "\xC1\xBA.Q31", project = "\xB9\xA4\xB3\xCC.prj";
+    const QByteArray bytes = Read_File(Path("k1.Q31"));
+    {
+        std::ofstream out(Fs(Dir.path()) / instrument, std::ios::binary);
+        out.write(bytes.constData(), bytes.size());
+    }
+    Cli_Surroundings shell;
+    shell.Program = QStringLiteral("/bin/sh");
+    const QString script = QStringLiteral("\"%1\" import -o \"$(printf '\\271\\244\\263\\314.prj')\" \"$(printf '\\301\\272.Q31')\"")
+                               .arg(QStringLiteral(CORVANE_CLI));
+    const Cli_Result result = Cli({"-c", script}, shell);
+    EXPECT_EQ(result.Status, 0) << result.Err.toStdString();
+    Rebound_Project day;
+    EXPECT_TRUE(day.Load(Fs(Dir.path()) / project)) << "written under exactly those bytes";
+    EXPECT_EQ(day.Component_Count(), 1u);
+}
+
+TEST_F(Cli_Scripts, Every_Outcome_Has_Its_Exit_Status)
+{
+    // A component without areas: reported, the others evaluated and -o written; 3, not 1 or 0.
+    const Cli_Result warned = Cli({"evaluate", "with_empty.prj", "-o", "evaluated.prj"});
+    EXPECT_EQ(warned.Status, 3);
+    EXPECT_EQ(warned.Err.trimmed(), QStringLiteral("3\t空\t无测区数据"));
+    EXPECT_EQ(warned.Out.count(QLatin1Char('\n')), 2);
+    EXPECT_TRUE(QFileInfo::exists(Path("evaluated.prj")));
+    // Exactly five areas are enough: no note. Only the checked components count.
+    Rebound_Project five;
+    Add_Evaluated_Component(five, {All(40), All(41), All(42)}, true);
+    Add_Evaluated_Component(five, {All(43), All(44)}, true);
+    Add_Evaluated_Component(five, {All(45), All(46), All(47)}, false);
+    ASSERT_TRUE(five.Save(Fs(Path("five.prj"))));
+    const Cli_Result batch = Cli({"batch", "five.prj"});
+    EXPECT_EQ(batch.Status, 0);
+    EXPECT_FALSE(batch.Out.contains(QStringLiteral("不足"))) << batch.Out.toStdString();
+    EXPECT_TRUE(batch.Out.startsWith(QStringLiteral("构件数 2\t测区数 5\n"))) << batch.Out.toStdString();
+    // An empty project is no export, as in the window.
+    Rebound_Project empty;
+    ASSERT_TRUE(empty.Save(Fs(Path("empty.prj"))));
+    const Cli_Result nothing = Cli({"export", "empty.prj", "-o", "e.xlsx"});
+    EXPECT_EQ(nothing.Status, 1);
+    EXPECT_EQ(nothing.Err.trimmed(), QStringLiteral("没有要导出的数据！"));
+    EXPECT_FALSE(QFileInfo::exists(Path("e.xlsx")));
+}
+
+TEST_F(Cli_Scripts, Help_After_Any_Command_And_Files_After_A_Double_Dash)
+{
+    for (const char* command : {"import", "evaluate", "batch", "report", "export"}) {
+        const Cli_Result help = Cli({command, "--help"});
+        EXPECT_EQ(help.Status, 0) << command;
+        EXPECT_TRUE(help.Out.contains(QStringLiteral("退出码"))) << command;
+    }
+    ASSERT_TRUE(QFile::copy(Path("k1.Q31"), Path("-k.Q31")));
+    const Cli_Result dashed = Cli({"import", "-o", "d.prj", "--", "-k.Q31"});
+    EXPECT_EQ(dashed.Status, 0) << dashed.Err.toStdString();
+}
+
+TEST_F(Cli_Scripts, Help_And_Manual_Page_List_Every_Exit_Status)
+{
+    const QString help = Cli({"--help"}).Out;
+    const QString manual = QString::fromUtf8(Read_File(QStringLiteral(CORVANE_SOURCE_DIR "/packaging/man/corvane-cli.1")));
+    for (int status = 0; status <= 4; ++status) {
+        EXPECT_TRUE(help.contains(QStringLiteral("\n  %1  ").arg(status))) << status;
+        EXPECT_TRUE(manual.contains(QStringLiteral(".IP %1\n").arg(status))) << status;
+    }
+    EXPECT_FALSE(help.contains(QStringLiteral("\n  5  ")));
+    for (const char* word : {"import", "evaluate", "batch", "report", "export", "\\-\\-format", "\\-\\-into", "\\-\\-strict",
+                             "\\-\\-all", "\\-\\-kind", "\\-\\-template", "\\-\\-areas", "\\-\\-version", "\\-\\-help"})
+        EXPECT_TRUE(manual.contains(QLatin1String(word))) << word;
+}
+
+TEST_F(Cli_Scripts, Json_Output_Carries_Any_Name_And_The_Figures_Of_The_Text_Output)
+{
+    Rebound_Project named;
+    Add_Evaluated_Component(named, {All(40), All(44), All(42), All(41), All(43)}, true)->Component_Name =
+        Utf8_To_Gbk("梁\t1\n第二行\"");
+    ASSERT_TRUE(named.Save(Fs(Path("named.prj"))));
+    const Cli_Result text = Cli({"evaluate", "named.prj"});
+    const Cli_Result json = Cli({"evaluate", "named.prj", "--format", "json"});
+    ASSERT_EQ(json.Status, 0) << json.Err.toStdString();
+    QJsonParseError error;
+    const QJsonObject evaluated = QJsonDocument::fromJson(json.Out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.Out.toStdString();
+    const QJsonObject component = evaluated[QStringLiteral("components")].toArray().at(0).toObject();
+    EXPECT_EQ(component[QStringLiteral("name")].toString(), QStringLiteral("梁\t1\n第二行\""));
+    EXPECT_EQ(component[QStringLiteral("areas")].toInt(), 5);
+    const QString estimate = component[QStringLiteral("strength_e")][QStringLiteral("shown")].toString();
+    EXPECT_TRUE(text.Out.trimmed().endsWith(QStringLiteral("强度推定值 ") + estimate)) << text.Out.toStdString();
+
+    const Cli_Result batch_text = Cli({"batch", "named.prj"});
+    const Cli_Result batch_json = Cli({"batch", "named.prj", "--format", "json"});
+    ASSERT_EQ(batch_json.Status, 0);
+    const QJsonObject batch = QJsonDocument::fromJson(batch_json.Out.toUtf8()).object();
+    EXPECT_EQ(batch[QStringLiteral("components")].toInt(), 1);
+    EXPECT_EQ(batch[QStringLiteral("areas")].toInt(), 5);
+    EXPECT_FALSE(batch[QStringLiteral("few_areas")].toBool());
+    EXPECT_TRUE(batch_text.Out.contains(QStringLiteral("强度推定值 ") +
+                                        batch[QStringLiteral("strength_e")][QStringLiteral("shown")].toString()));
+    EXPECT_GT(batch[QStringLiteral("strength_e")][QStringLiteral("value")].toDouble(), 60);
+}
+
+TEST_F(Cli_Scripts, Batch_And_Report_With_Nothing_Checked_Point_To_All)
+{
+    Rebound_Project unchecked;
+    Add_Evaluated_Component(unchecked, {All(40), All(41)}, false);
+    ASSERT_TRUE(unchecked.Save(Fs(Path("unchecked.prj"))));
+    for (const QStringList& arguments : {QStringList{"batch", "unchecked.prj"},
+                                         QStringList{"report", "unchecked.prj", "--kind", "area", "-o", "r.pdf"}}) {
+        const Cli_Result result = Cli(arguments);
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_TRUE(result.Err.contains(QStringLiteral("--all 把所有构件当作选中"))) << result.Err.toStdString();
+    }
+}
+
+}  // namespace
