@@ -23,6 +23,7 @@
 #include "model/rebound_project.h"
 #include "report/report_fields.h"
 #include "ui/form_handle.h"
+#include "ui/project_file_checks.h"
 
 class QAction;
 class QCheckBox;
@@ -240,6 +241,9 @@ private:
     // What the save command came to: new project and closing go on only when the work is safe.
     enum class Save_Result { Written, Nothing_To_Save, Not_Written };
     Save_Result Save_Project();
+    // Whether the save may replace the file it was given: the user may choose another name.
+    enum class Save_Target { Go_On, Choose_Again, Refused };
+    Save_Target May_Replace_Project_File(const QString& file_name);
     // The save command, run guarded, as new project and closing run it after a Yes.
     bool Saved_Or_Nothing_To_Save();
 
@@ -262,4 +266,5 @@ private:
     std::unique_ptr<Project_History> History_;
     std::unique_ptr<Recovery_File> Recovery_;
     QString Project_Folder_;
+    Known_Project_Files Known_Files_;   // the files opened and saved, as they were then
 };

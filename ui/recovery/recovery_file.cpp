@@ -44,6 +44,16 @@ fs::path Recovery_File::Slot_File(const fs::path& dir, int slot)
     return dir / (slot == 1 ? std::string("Recovery.prj") : "Recovery." + std::to_string(slot) + ".prj");
 }
 
+bool Recovery_File::Is_Slot_Name(const fs::path& file_name)
+{
+    for (int slot = 1; slot <= Slot_Count; ++slot) {
+        const fs::path slot_name = Slot_File({}, slot);
+        if (file_name == slot_name || file_name == (fs::path(slot_name) += ".lock"))
+            return true;
+    }
+    return false;
+}
+
 Recovery_File::Recovery_File(const Rebound_Project& project, const fs::path& setting_dir)
     : Project(project), Dir(setting_dir)
 {

@@ -52,6 +52,10 @@ public:
     // is kept but never offered again; answers the new name, or empty when it could not be moved.
     static std::filesystem::path Keep_Aside(const std::filesystem::path& file);
 
+    // True for the name of a slot's recovery file or of its lock ("Recovery.2.prj.lock"): files
+    // this program writes and removes itself.
+    static bool Is_Slot_Name(const std::filesystem::path& file_name);
+
 private:
     static constexpr int Busy_Retry_Ms = 250;
     static std::filesystem::path Slot_File(const std::filesystem::path& dir, int slot);
