@@ -207,6 +207,11 @@ public:
     bool Open_Project_File(const QString& file_name);
     void Import_Component_Files(const QStringList& files);
     bool FormClose();   // false: the user asked to save and no file was written; the window stays
+    // The save command, run guarded, as new project, closing and the recovery run it after a Yes:
+    // false when no file was written although there was something to save.
+    bool Saved_Or_Nothing_To_Save();
+    // What 新建工程 does once the user has answered: every component goes (one step), the header stays.
+    void Clear_Project();
     void Create_Component_ActExecute(QObject* Sender);
     void Remove_Component_ActExecute(QObject* Sender);
     void Create_Area_ActExecute(QObject* Sender);
@@ -244,8 +249,6 @@ private:
     // Whether the save may replace the file it was given: the user may choose another name.
     enum class Save_Target { Go_On, Choose_Again, Refused };
     Save_Target May_Replace_Project_File(const QString& file_name);
-    // The save command, run guarded, as new project and closing run it after a Yes.
-    bool Saved_Or_Nothing_To_Save();
 
 protected:
     void showEvent(QShowEvent* event) override;

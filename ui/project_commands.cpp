@@ -30,6 +30,11 @@ void TMain_Form::New_Project_ActExecute(QObject*)
     // The user asked to keep the work: when no file was written, the project stays as it is.
     if (answer == Answer::Yes && !Saved_Or_Nothing_To_Save())
         return;
+    Clear_Project();
+}
+
+void TMain_Form::Clear_Project()
+{
     History_->Clear_Components();   // the header stays
     Show_Project();
     Clear_Component_Panel();

@@ -2,6 +2,7 @@
 // gives the work up, offered at the next start when a run did not end normally, kept aside when
 // refused or damaged, and never shared by two programs in one application directory.
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -143,7 +144,10 @@ TEST_F(Recovery_Test, Yes_Loads_The_Left_Work_As_The_Open_Command_Would)
     Form->Offer_Recovery();
 
     ASSERT_EQ(Scripted().Shown.size(), 1u);
-    EXPECT_EQ(Scripted().Shown[0].text, Offer_Text);
+    // The project is named: its name, its components and when its work was last written.
+    const QString time = QFileInfo(Recovery_Path()).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(Scripted().Shown[0].text, Offer_Text + QStringLiteral("\n\n工程名称：%1\n构件数：3\n时间：%2")
+                                                         .arg(From_Gbk("\xFF left"), time));
     EXPECT_EQ(Scripted().Shown[0].caption, QStringLiteral("提示"));
     EXPECT_FALSE(Scripted().Shown[0].with_cancel);
     EXPECT_EQ(Saved_Bytes(Form->Project()), left);
@@ -201,6 +205,84 @@ TEST_F(Recovery_Test, Two_Programs_In_One_Directory_Keep_Files_Of_Their_Own)
     second->Recovery().Release_Leftovers();
 }
 
+// A program that edits a project named `name` (its file name too) and says which slot it holds.
+std::unique_ptr<QProcess> Start_Editing_Child(const QString& app_dir, const QString& name, QByteArray& slot)
+{
+    auto child = std::make_unique<QProcess>();
+    child->start(QStringLiteral(RECOVERY_CHILD), name.isEmpty() ? QStringList{app_dir} : QStringList{app_dir, name});
+    EXPECT_TRUE(child->waitForStarted(10000));
+    QByteArray said;
+    while (!said.contains('\n') && child->waitForReadyRead(30000))
+        said += child->readAllStandardOutput();
+    EXPECT_TRUE(said.startsWith("ready ")) << said.toStdString() << child->readAllStandardError().toStdString();
+    slot = said.trimmed().mid(6);
+    return child;
+}
+
+void Kill(QProcess& child)
+{
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+}
+
+// Two programs with projects of their own are killed. The next start offers each project on its
+// own; the second takes the window only after the first is saved, and is never merged into it.
+TEST_F(Recovery_Test, Two_Killed_Programs_Leave_Two_Projects_Restored_One_After_The_Other)
+{
+    struct Case {
+        const char* why;
+        Answer second;
+        std::optional<QString> save_as;   // the save dialog of the save in between
+        bool second_restored;
+    };
+    const Case cases[] = {
+        {"saved in between, then restored", Answer::Yes, QStringLiteral("first.prj"), true},
+        {"No: kept aside", Answer::No, std::nullopt, false},
+        {"the save cancelled: kept aside", Answer::Yes, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        for (const QString& name : Setting_Dir().entryList({QStringLiteral("Recovery_*.prj")}))
+            Setting_Dir().remove(name);
+        Form->Project().Clear_Components();
+        Recovery().Discard();   // a fresh start: this window has no work of its own yet
+        QByteArray first_slot, second_slot;
+        auto first = Start_Editing_Child(App_Dir.path(), QStringLiteral("甲"), first_slot);
+        auto second = Start_Editing_Child(App_Dir.path(), QStringLiteral("乙"), second_slot);
+        EXPECT_EQ(first_slot, "Recovery.2.prj");
+        EXPECT_EQ(second_slot, "Recovery.3.prj");
+        Kill(*first);
+        Kill(*second);
+        const QByteArray first_work = Read_File(App_Dir.filePath(QStringLiteral("expected-甲.prj")));
+        const QByteArray second_work = Read_File(App_Dir.filePath(QStringLiteral("expected-乙.prj")));
+
+        Scripted().Shown.clear();
+        Scripted().Answer_Next(Answer::Yes);
+        Scripted().Answer_Next(c.second);
+        if (c.second == Answer::Yes)
+            Scripted().Save_Next(c.save_as ? std::optional<QString>(Path(*c.save_as)) : std::nullopt);
+        Form->Offer_Recovery();
+
+        const auto questions = Scripted().Texts_Of(Shown_Dialog::Kind::Question);
+        ASSERT_EQ(questions.size(), 2u) << c.why;
+        EXPECT_TRUE(questions[0].startsWith(Offer_Text)) << c.why;
+        EXPECT_TRUE(questions[0].contains(QStringLiteral("工程名称：甲\n构件数：1"))) << c.why;
+        EXPECT_TRUE(questions[1].contains(QStringLiteral("工程名称：乙\n构件数：1"))) << c.why;
+        EXPECT_FALSE(Setting_Dir().exists(QStringLiteral("Recovery.2.prj"))) << "restored: " << c.why;
+        if (c.second_restored) {
+            EXPECT_EQ(Read_File(Path(*c.save_as)), first_work) << c.why;
+            EXPECT_EQ(Saved_Bytes(Form->Project()), second_work) << c.why;
+            EXPECT_FALSE(Setting_Dir().exists(QStringLiteral("Recovery.3.prj"))) << c.why;
+        } else {
+            EXPECT_EQ(Saved_Bytes(Form->Project()), first_work) << c.why;
+            const QStringList aside = Kept_Aside();
+            ASSERT_EQ(aside.size(), 1) << c.why;
+            EXPECT_EQ(Read_File(Setting_Dir().filePath(aside[0])), second_work) << c.why;
+        }
+        EXPECT_EQ(Read_File(Recovery_Path()), Saved_Bytes(Form->Project())) << "the window's work is protected: " << c.why;
+    }
+}
+
 // The whole way: a program edits a project and is killed; the next start offers its work.
 TEST_F(Recovery_Test, A_Killed_Program_Leaves_Its_Work_For_The_Next_Start)
 {
@@ -220,7 +302,8 @@ TEST_F(Recovery_Test, A_Killed_Program_Leaves_Its_Work_For_The_Next_Start)
 
     Scripted().Answer_Next(Answer::Yes);
     Form->Offer_Recovery();
-    EXPECT_EQ(Scripted().Texts_Of(Shown_Dialog::Kind::Question), std::vector<QString>{Offer_Text});
+    ASSERT_EQ(Scripted().Texts_Of(Shown_Dialog::Kind::Question).size(), 1u);
+    EXPECT_TRUE(Scripted().Texts_Of(Shown_Dialog::Kind::Question)[0].startsWith(Offer_Text + QStringLiteral("\n\n工程名称：")));
     EXPECT_EQ(Saved_Bytes(Form->Project()), Read_File(App_Dir.filePath(QStringLiteral("expected.prj"))));
     EXPECT_EQ(Row_Names(), QStringList{QStringLiteral("恢复")});
     EXPECT_FALSE(Setting_Dir().exists(QStringLiteral("Recovery.2.prj"))) << "taken over by this window's file";
