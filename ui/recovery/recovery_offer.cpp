@@ -99,4 +99,5 @@ void Offer_Recovery(TMain_Form& form)
             Recovery_File::Keep_Aside(file);
     }
     recovery.Release_Leftovers();
+    recovery.Tell_If_Unprotected();
 }
