@@ -2,6 +2,7 @@
 // gives the work up, offered at the next start when a run did not end normally, kept aside when
 // refused or damaged, and never shared by two programs in one application directory.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -108,6 +109,20 @@ TEST_F(Recovery_Test, A_Change_Is_Written_A_Moment_Later_In_The_Project_File_For
     EXPECT_TRUE(Recovery().Write_Pending());
 }
 
+// The delay counts from the first change not yet written: changes that follow each other more
+// quickly than the delay do not put the write off for ever.
+TEST_F(Recovery_Test, A_Run_Of_Changes_Is_Written_While_It_Goes_On)
+{
+    Recovery().Set_Delay(300);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500 && !QFile::exists(Recovery_Path())) {
+        Trigger("Create_Component_Act");
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(QFile::exists(Recovery_Path())) << "no write during 1.5 s of changes 50 ms apart";
+}
+
 struct Leaving_Case {
     const char* name;
     std::function<void(Recovery_Test&, Scripted_Dialogs&, const QString& dir)> leave;
@@ -153,6 +168,17 @@ INSTANTIATE_TEST_SUITE_P(
                      [](Recovery_Test& test, Scripted_Dialogs& dialogs, const QString&) {
                          dialogs.Answer_Next(Answer::No);
                          static_cast<Recovery_Leaving&>(test).Window().close();
+                     },
+                     false},
+        // The file goes after the write in flight, not before it, to come back when that ends.
+        Leaving_Case{"Closed_Without_Saving_While_A_Write_Is_In_Flight",
+                     [](Recovery_Test& test, Scripted_Dialogs& dialogs, const QString&) {
+                         TMain_Form& window = static_cast<Recovery_Leaving&>(test).Window();
+                         for (int i = 0; i < 20000; ++i)
+                             window.Project().Add_Component();
+                         ASSERT_TRUE(window.Recovery().Write_Now());
+                         dialogs.Answer_Next(Answer::No);
+                         window.close();
                      },
                      false},
         Leaving_Case{"Closed_With_The_Save_Cancelled",
