@@ -41,6 +41,21 @@ private:
     std::string& Bytes;
 };
 
+// The reason in the user's words for the common cases, else in the system's.
+QString Reason_Text(int error)
+{
+    switch (error) {
+    case EROFS: return QStringLiteral("只读的文件系统");
+    case EACCES:
+    case EPERM: return QStringLiteral("没有写入权限");
+    case ENOSPC: return QStringLiteral("磁盘已满");
+#ifdef EDQUOT
+    case EDQUOT: return QStringLiteral("超出磁盘配额");
+#endif
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
 }  // namespace
 
 fs::path Recovery_File::Slot_File(const fs::path& dir, int slot)
@@ -77,12 +92,12 @@ Recovery_File::Recovery_File(const Rebound_Project& project, const fs::path& set
     }
     // A folder that takes no new file (read-only, a read-only mount, no permission) holds no
     // recovery file, whatever lock files an earlier run left in it.
-    const std::string refusal = Why_Not_Writable(Dir);
-    if (!refusal.empty()) {
+    const int refusal = Why_Not_Writable(Dir);
+    if (refusal != 0) {
         Trace("Recovery: the Setting folder %s cannot be written (%s); no recovery file is written.",
-              Dir.string().c_str(), refusal.c_str());
+              Dir.string().c_str(), std::strerror(refusal));
         Unprotected = QStringLiteral("设置文件夹[%1]无法写入（%2），不能保存恢复文件。")
-                          .arg(QString::fromStdU16String(Dir.u16string()), QString::fromLocal8Bit(refusal.c_str()));
+                          .arg(QString::fromStdU16String(Dir.u16string()), Reason_Text(refusal));
         Path_.clear();
         Lock.reset();
     } else if (!Lock) {
@@ -91,18 +106,18 @@ Recovery_File::Recovery_File(const Rebound_Project& project, const fs::path& set
     }
 }
 
-std::string Recovery_File::Why_Not_Writable(const fs::path& dir)
+int Recovery_File::Why_Not_Writable(const fs::path& dir)
 {
     // A probe file of this process's own, created exclusively and removed at once.
     const fs::path probe = dir / (".write-test-" + std::to_string(QCoreApplication::applicationPid()));
     errno = 0;
     std::FILE* file = std::fopen(probe.string().c_str(), "wbx");
     if (file == nullptr)
-        return std::strerror(errno != 0 ? errno : EACCES);
+        return errno != 0 ? errno : EACCES;
     std::fclose(file);
     std::error_code error;
     fs::remove(probe, error);
-    return {};
+    return 0;
 }
 
 void Recovery_File::Tell_If_Unprotected()
@@ -117,12 +132,13 @@ void Recovery_File::Written(bool succeeded)
 {
     if (succeeded || Path_.empty())
         return;
-    std::string why = Why_Not_Writable(Dir);
-    if (why.empty())
-        why = "the file system refused the write (full disk, quota or the file itself)";
+    const int refusal = Why_Not_Writable(Dir);
+    const std::string why = refusal != 0 ? std::strerror(refusal)
+                                         : "the file system refused the write (full disk, quota or the file itself)";
     Trace("Recovery: the recovery file %s could not be written: %s.", Path_.string().c_str(), why.c_str());
     Unprotected = QStringLiteral("恢复文件[%1]无法写入（%2）。")
-                      .arg(QString::fromStdU16String(Path_.u16string()), QString::fromLocal8Bit(why.c_str()));
+                      .arg(QString::fromStdU16String(Path_.u16string()),
+                           refusal != 0 ? Reason_Text(refusal) : QStringLiteral("磁盘已满或文件无法写入"));
     Tell_If_Unprotected();
 }
 

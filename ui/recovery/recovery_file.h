@@ -68,8 +68,8 @@ private:
     static std::filesystem::path Slot_File(const std::filesystem::path& dir, int slot);
     void Write_When_Free();
     void Written(bool succeeded);   // on the window's thread, after each write
-    // Why no new file can be made in `dir` (the system's words), or empty when one can.
-    static std::string Why_Not_Writable(const std::filesystem::path& dir);
+    // Why no new file can be made in `dir` (an errno value), or 0 when one can.
+    static int Why_Not_Writable(const std::filesystem::path& dir);
 
     const Rebound_Project& Project;
     std::filesystem::path Dir;
