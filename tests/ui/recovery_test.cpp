@@ -299,6 +299,9 @@ TEST_F(Recovery_Test, A_Recovery_Write_That_Fails_Is_Told_Once)
     const Read_Only_Folder read_only(Setting_Dir().path());
     if (!read_only.Ready)
         GTEST_SKIP() << "this process can make no folder read-only";
+    if (::geteuid() != 0) {   // a mode leaves the file itself writable in place
+        ASSERT_EQ(::chmod(QFile::encodeName(Recovery_Path()).constData(), 0444), 0);
+    }
     for (int change = 0; change < 2; ++change) {
         Trigger("Create_Component_Act");
         ASSERT_TRUE(Recovery().Write_Now());
