@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <clocale>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -13,13 +14,41 @@
 
 #include "export/result_tables.h"
 #include "export/xlsx_check.h"
+#include "platform/process_lock.h"
+#include "platform/removal_on_signal.h"
 #include "safe_write/safe_write.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A folder of our own under the system's temporary folder, removed with everything in it.
+constexpr std::string_view Work_Folder_Prefix = "corvane-xlsx-";
+constexpr std::string_view Owner_Lock_Name = "owner.lock";
+
+// Removes the work folders that processes which have ended left under `base` (a process killed
+// outright cleans up nothing). A folder is in use while its owner holds the lock in it; a folder
+// whose lock is not there yet is being made and is left alone.
+void Remove_Stale_Folders(const fs::path& base)
+{
+    std::error_code error;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator entry(base, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.compare(0, Work_Folder_Prefix.size(), Work_Folder_Prefix) != 0 ||
+            !fs::is_directory(entry->symlink_status(error)))
+            continue;
+        const fs::path lock_file = entry->path() / Owner_Lock_Name;
+        if (!fs::exists(lock_file, error))
+            continue;
+        if (const Process_Lock lock(lock_file); lock.Held())
+            stale.push_back(entry->path());
+    }
+    for (const fs::path& folder : stale)
+        fs::remove_all(folder, error);
+}
+
+// A folder of our own under the system's temporary folder, removed with everything in it: when
+// the export ends, when a signal ends the process, or by the next export after a kill.
 class Private_Folder {
 public:
     Private_Folder()
@@ -28,24 +57,39 @@ public:
         Base = fs::temp_directory_path(error);
         if (error)
             return;
+        Remove_Stale_Folders(Base);
         std::random_device seed;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const fs::path candidate = Base / ("corvane-xlsx-" + std::to_string(seed()));
-            if (fs::create_directory(candidate, error) && !error) {   // false when it exists already
-                fs::permissions(candidate, fs::perms::owner_all, error);
-                Path = candidate;
-                return;
+            const fs::path candidate = Base / (std::string(Work_Folder_Prefix) + std::to_string(seed()));
+            if (!fs::create_directory(candidate, error) || error)   // false when it exists already
+                continue;
+            fs::permissions(candidate, fs::perms::owner_all, error);
+            Lock = std::make_unique<Process_Lock>(candidate / Owner_Lock_Name);
+            if (!Lock->Held()) {   // another export took it for a dead one's
+                fs::remove_all(candidate, error);
+                continue;
             }
+            Path = candidate;
+            Workbook = candidate / "book.xlsx";
+            Signals = std::make_unique<Removal_On_Signal>(Path, std::vector<fs::path>{Workbook, Path / Owner_Lock_Name});
+            return;
         }
     }
     ~Private_Folder()
     {
+        Signals.reset();
+        Lock.reset();
         std::error_code error;
         if (!Path.empty())
             fs::remove_all(Path, error);
     }
-    fs::path Base;   // the system's temporary folder, empty when there is none
-    fs::path Path;   // empty when none could be made
+    fs::path Base;       // the system's temporary folder, empty when there is none
+    fs::path Path;       // empty when none could be made
+    fs::path Workbook;   // where libxlsxwriter writes the workbook
+
+private:
+    std::unique_ptr<Process_Lock> Lock;
+    std::unique_ptr<Removal_On_Signal> Signals;
 };
 
 // libxlsxwriter prints numbers and widths with the C library's printf, which follows LC_NUMERIC:
@@ -225,7 +269,7 @@ Export_Outcome Export_Xlsx(const fs::path& file, const std::vector<Result_Table>
                                              : "无法在临时文件夹[" + folder.Base.string() + "]中建立工作文件夹";
         return outcome;
     }
-    const fs::path work = folder.Path / "book.xlsx";
+    const fs::path& work = folder.Workbook;
     {
         const C_Numbers c_numbers;
         lxw_workbook_options options{};

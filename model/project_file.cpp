@@ -122,7 +122,10 @@ bool Rebound_Project::Decode(const char* file_bytes, std::size_t size, const Loa
         if (progress && !progress(i + 1, count))
             return false;
     }
-    return true;
+    // The file ends right after its last component. Bytes beyond it (a file damaged by a write
+    // cut short, zeros written over its end) mean that the count and the records cannot be
+    // trusted, so the file is refused rather than read as a project it never was.
+    return bytes.Left == 0;
 }
 
 bool Rebound_Project::Load(const fs::path& file_name, const Load_Progress& progress)

@@ -67,7 +67,8 @@ public:
     // Save writes to a temporary file beside the target and renames it into place only when
     // every field was written and flushed, so a failed save leaves the earlier file untouched.
     // A progress callback, if given, hears after each component the number read so far and the
-    // count the file announces; when it answers false the load stops there and fails.
+    // count the file announces; when it answers false the load stops there and fails. A file with
+    // bytes after its last component is refused (false) once its components are read.
     using Load_Progress = std::function<bool(std::uint64_t read, std::uint64_t count)>;
     bool Load(const std::filesystem::path& file_name, const Load_Progress& progress = {});
     bool Save(const std::filesystem::path& file_name) const;
@@ -77,7 +78,8 @@ public:
 
 private:
     // Takes over the project file's fields from its whole contents; false at the first that is
-    // not all there (what came before it stays taken over) or when progress answers false.
+    // not all there (what came before it stays taken over), when progress answers false, or when
+    // bytes are left after the last component.
     bool Decode(const char* file_bytes, std::size_t size, const Load_Progress& progress);
 
     std::vector<std::unique_ptr<R_Component>> Components;

@@ -23,6 +23,7 @@
 #include "model/rebound_project.h"
 #include "report/report_fields.h"
 #include "ui/form_handle.h"
+#include "ui/project_file_checks.h"
 
 class QAction;
 class QCheckBox;
@@ -206,6 +207,11 @@ public:
     bool Open_Project_File(const QString& file_name);
     void Import_Component_Files(const QStringList& files);
     bool FormClose();   // false: the user asked to save and no file was written; the window stays
+    // The save command, run guarded, as new project, closing and the recovery run it after a Yes:
+    // false when no file was written although there was something to save.
+    bool Saved_Or_Nothing_To_Save();
+    // What 新建工程 does once the user has answered: every component goes (one step), the header stays.
+    void Clear_Project();
     void Create_Component_ActExecute(QObject* Sender);
     void Remove_Component_ActExecute(QObject* Sender);
     void Create_Area_ActExecute(QObject* Sender);
@@ -240,8 +246,9 @@ private:
     // What the save command came to: new project and closing go on only when the work is safe.
     enum class Save_Result { Written, Nothing_To_Save, Not_Written };
     Save_Result Save_Project();
-    // The save command, run guarded, as new project and closing run it after a Yes.
-    bool Saved_Or_Nothing_To_Save();
+    // Whether the save may replace the file it was given: the user may choose another name.
+    enum class Save_Target { Go_On, Choose_Again, Refused };
+    Save_Target May_Replace_Project_File(const QString& file_name);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -262,4 +269,5 @@ private:
     std::unique_ptr<Project_History> History_;
     std::unique_ptr<Recovery_File> Recovery_;
     QString Project_Folder_;
+    Known_Project_Files Known_Files_;   // the files opened and saved, as they were then
 };

@@ -7,8 +7,10 @@
 #include "dialogs/dialog_service.h"
 #include "model/instrument_import.h"
 #include "model/project_messages.h"
+#include "settings/rebound_tester_config.h"
 #include "ui/file_names.h"
 #include "ui/main_form.h"
+#include "ui/project_file_checks.h"
 #include "ui/recovery/recovery_file.h"
 #include "ui/undo/project_history.h"
 
@@ -28,6 +30,11 @@ void TMain_Form::New_Project_ActExecute(QObject*)
     // The user asked to keep the work: when no file was written, the project stays as it is.
     if (answer == Answer::Yes && !Saved_Or_Nothing_To_Save())
         return;
+    Clear_Project();
+}
+
+void TMain_Form::Clear_Project()
+{
     History_->Clear_Components();   // the header stays
     Show_Project();
     Clear_Component_Panel();
@@ -44,9 +51,12 @@ void TMain_Form::Open_ActExecute(QObject*)
 bool TMain_Form::Open_Named_Project(const QString& file_name)
 {
     const auto step = History_->Append_Components(Step::Open);
+    // Stamped before it is read: a change made while it loads counts as someone else's.
+    const std::optional<File_Stamp> stamp = Stamp_Of(To_Path(file_name));
     // The recovery at start-up loads through Open_Project_File too, but leaves the folder alone.
     if (!Open_Project_File(file_name))
         return false;
+    Known_Files_.Remember(Full_File_Name(file_name), stamp);
     Project_Folder_ = QFileInfo(Full_File_Name(file_name)).absolutePath();
     return true;
 }
@@ -90,22 +100,61 @@ TMain_Form::Save_Result TMain_Form::Save_Project()
         Dialogs().Message(Utf8(No_Data_To_Save_Text));
         return Save_Result::Nothing_To_Save;
     }
-    const auto chosen = Dialogs().Save_File(this, Project_Filter);
-    if (!chosen || chosen->isEmpty())
-        return Save_Result::Not_Written;
-    Store_Project_Info();
+    for (;;) {
+        const auto chosen = Dialogs().Save_File(this, Project_Filter);
+        if (!chosen || chosen->isEmpty())
+            return Save_Result::Not_Written;
+        Store_Project_Info();
 
-    const QString file_name = Full_File_Name(With_Project_Extension(*chosen));
-    if (!May_Overwrite({file_name}))
-        return Save_Result::Not_Written;
-    // A failed save leaves the old file as it was (safe_write).
-    if (!Project_.Save(To_Path(file_name))) {
-        Dialogs().Message(Utf8(Project_Save_Failure_Text(file_name.toStdString())));
-        return Save_Result::Not_Written;
+        const QString file_name = Full_File_Name(With_Project_Extension(*chosen));
+        switch (May_Replace_Project_File(file_name)) {
+        case Save_Target::Refused:
+            return Save_Result::Not_Written;
+        case Save_Target::Choose_Again:
+            continue;
+        case Save_Target::Go_On:
+            break;
+        }
+        // A failed save leaves the old file as it was (safe_write).
+        if (!Project_.Save(To_Path(file_name))) {
+            Dialogs().Message(Utf8(Project_Save_Failure_Text(file_name.toStdString())));
+            return Save_Result::Not_Written;
+        }
+        Known_Files_.Remember(file_name, Stamp_Of(To_Path(file_name)));
+        Recovery_->Discard();   // the work is in the file now
+        Project_Folder_ = QFileInfo(file_name).absolutePath();
+        return Save_Result::Written;
     }
-    Recovery_->Discard();   // the work is in the file now
-    Project_Folder_ = QFileInfo(file_name).absolutePath();
-    return Save_Result::Written;
+}
+
+// The questions before the save replaces a file, the safe answer first: a Yes (the default
+// button) never overwrites another program's work.
+TMain_Form::Save_Target TMain_Form::May_Replace_Project_File(const QString& file_name)
+{
+    if (Is_Program_File(file_name, Get_Config().Get_Setting_Dir())) {
+        Dialogs().Message(QStringLiteral("文件[%1]是本程序自己管理的文件（恢复文件或设置文件），会被程序改写或删除，"
+                                         "不能用来保存工程。请另选文件名保存。")
+                              .arg(file_name));
+        return Save_Target::Refused;
+    }
+    if (Is_Read_Only_File(file_name)) {
+        const Answer answer = Dialogs().Question(
+            QStringLiteral("工程文件[%1]是只读文件，不能覆盖。\n是否另存为其他文件名？").arg(file_name), Question_Caption,
+            false);
+        return answer == Answer::Yes ? Save_Target::Choose_Again : Save_Target::Refused;
+    }
+    if (Known_Files_.Changed_Since(file_name)) {
+        const Answer answer = Dialogs().Question(
+            QStringLiteral("工程文件[%1]已被其他程序修改：在本程序打开或上次保存它之后，又有人保存了它。"
+                           "覆盖它会丢失对方保存的内容。\n"
+                           "是否另存为其他文件名？选择“是”另存为其他文件名，选择“否”仍然覆盖，选择“取消”不保存。")
+                .arg(file_name),
+            Question_Caption, true);
+        if (answer == Answer::Yes)
+            return Save_Target::Choose_Again;
+        return answer == Answer::No ? Save_Target::Go_On : Save_Target::Refused;
+    }
+    return May_Overwrite({file_name}) ? Save_Target::Go_On : Save_Target::Refused;
 }
 
 bool TMain_Form::Saved_Or_Nothing_To_Save()

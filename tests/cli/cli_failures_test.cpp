@@ -19,6 +19,10 @@ protected:
         Add_Evaluated_Component(unchecked, {All(40)}, false);
         ASSERT_TRUE(unchecked.Save(std::filesystem::path(Path("unchecked.prj").toStdU16String())));
         Write_File(Path("broken.json"), {'{', 'x'});
+        // A saved project with zeros written over its end, as a damaged disk leaves it.
+        QByteArray padded = Read_File(Path("two.prj"));
+        padded.append(QByteArray(64 * 1024, '\0'));
+        Write_File(Path("padded.prj"), std::vector<char>(padded.begin(), padded.end()));
         Q31_File too_many_areas;
         too_many_areas.Area_Count = 200;
         Write_File(Path("big.Q31"), too_many_areas.Bytes());
@@ -38,6 +42,8 @@ TEST_F(Cli_Failures, Each_Failure_Names_Its_Cause_In_The_Window_Words)
     };
     const Case cases[] = {
         {"project missing", {"evaluate", "none.prj"}, 1, QStringLiteral("工程文件[%1]导入失败！").arg(Path("none.prj"))},
+        {"bytes after the last component", {"evaluate", "padded.prj"}, 1,
+         QStringLiteral("工程文件[%1]导入失败！").arg(Path("padded.prj"))},
         {"--into missing", {"import", "-o", "x.prj", "--into", "none.prj", "a.Q31"}, 1,
          QStringLiteral("工程文件[%1]导入失败！").arg(Path("none.prj"))},
         {"nothing imported", {"import", "-o", "x.prj", "a.Q31"}, 1,

@@ -118,6 +118,10 @@ const Damage_Case Damage_Table[] = {
          EXPECT_EQ(c.Strength_Sd, 2.0f);
          EXPECT_EQ(c.Strength_E, 0.0f);
      }},
+    {"one_byte_after_the_last_component", With_Areas(1, 24) + std::string(1, '\0'), 1, nullptr},
+    {"zeros_after_an_empty_project", Header().U32(0).Zeros(4096).Bytes(), 0, nullptr},
+    {"a_whole_file_of_zeros", std::string(1 << 20, '\0'), 0,
+     [](const Rebound_Project& p) { EXPECT_EQ(p.Project_Name, ""); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, Damaged_Project_File, ::testing::ValuesIn(Damage_Table),

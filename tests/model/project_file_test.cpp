@@ -146,3 +146,21 @@ TEST_F(Project_File, File_Cut_Inside_The_Second_Component_Keeps_What_Was_Read)
 }
 
 }  // namespace
+
+// A save over a longer file, whether renamed into place or written in place (a second hard link),
+// leaves no byte of the old file after the last component, so the file reads back.
+TEST_F(Project_File, Save_Over_A_Longer_File_Leaves_Nothing_After_The_Last_Component)
+{
+    Rebound_Project project;
+    Fill_Sample(project, 2);
+    for (const bool linked : {false, true}) {
+        const auto file = Folder() / (linked ? "linked.prj" : "plain.prj");
+        Write_File(file, std::string(1 << 20, '\x5A'));
+        if (linked)
+            std::filesystem::create_hard_link(file, Folder() / "second-link.prj");
+        ASSERT_TRUE(project.Save(file)) << linked;
+        EXPECT_EQ(Read_File(file), Saved_Bytes(project)) << linked;
+        Rebound_Project loaded;
+        EXPECT_TRUE(loaded.Load(file)) << linked;
+    }
+}

@@ -28,6 +28,13 @@ Flow_Block Lines(Kind role, std::vector<int> counts)
     return Block(role, cells);
 }
 Flow_Block Header(double height) { return Block(Kind::Table_Header, {{height}}); }
+// A row of lines with `padding` above and below the text of each of its parts.
+Flow_Block Padded_Row(std::vector<int> counts, double padding)
+{
+    Flow_Block block = Lines(Kind::Table_Row, std::move(counts));
+    block.Padding = padding;
+    return block;
+}
 Flow_Block Row(std::vector<int> counts) { return Lines(Kind::Table_Row, std::move(counts)); }
 Flow_Block Text(std::vector<int> counts) { return Lines(Kind::Text, std::move(counts)); }
 
@@ -88,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Page_Breaking, ::testing::Values(
                {Header(10), Row({8}), Block(Kind::Text, {{10, 10}, {10}}, true)}, 0, "0 1 | 2"},
     Break_Case{"a gap counts toward the space a block needs",
                {Header(10), Row({8}), Block(Kind::Text, {{10}}, false, 5)}, 0, "0 1 | 2"},
+    Break_Case{"padding counts above and below every part, also in the lines a split part can take",
+               {Header(10), Padded_Row({8}, 6)}, 0, "0 1[7] | 0 1[1]"},
     Break_Case{"a line taller than an empty page does not fit", {Header(60), Row({1}), Block(Kind::Table_Row, {{50}})}, 0,
                "no fit at 2"},
     Break_Case{"a table header taller than a page does not fit", {Header(120), Row({1})}, 0, "no fit at 0"},

@@ -157,6 +157,8 @@ TEST_F(Commands_Test, Open_Failure_Names_The_File_And_Keeps_The_Project)
         {"cut.prj", whole.left(whole.size() - 10)},            // ends inside the second component
         {"header.prj", whole.left(30)},                        // ends inside the header
         {"huge.prj", QByteArray("\xff\xff\xff\x7f", 4)},       // a text longer than the file
+        {"padded.prj", whole + QByteArray(4096, '\0')},        // zeros after the last component
+        {"zeros.prj", QByteArray(64 * 1024, '\0')},            // nothing but zeros
     };
     Show_Components({"A", "B"});
     Form->Project().Project_Name = "kept";

@@ -2,11 +2,18 @@
 // gives the work up, offered at the next start when a run did not end normally, kept aside when
 // refused or damaged, and never shared by two programs in one application directory.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <filesystem>
 #include <sstream>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/ui/commands_support.h"
 #include "ui/file_names.h"
@@ -25,6 +32,34 @@ QByteArray Saved_Bytes(const Rebound_Project& project)
 }
 
 const QString Offer_Text = QStringLiteral("上次运行未正常结束，是否恢复未保存的工程？");
+
+// Makes a folder read-only for this process while it lives: for root, whom no mode stops, a
+// read-only bind mount in a mount namespace of the process's own; for other users, its mode.
+class Read_Only_Folder {
+public:
+    explicit Read_Only_Folder(const QString& folder) : Folder(QFile::encodeName(folder).toStdString())
+    {
+        if (::geteuid() != 0) {
+            Ready = ::chmod(Folder.c_str(), 0555) == 0;
+            return;
+        }
+        Mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                  ::mount(Folder.c_str(), Folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        Ready = Mounted && ::mount(nullptr, Folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    }
+    ~Read_Only_Folder()
+    {
+        if (Mounted)
+            ::umount2(Folder.c_str(), MNT_DETACH);
+        else
+            ::chmod(Folder.c_str(), 0755);
+    }
+    bool Ready = false;
+
+private:
+    std::string Folder;
+    bool Mounted = false;
+};
 
 }  // namespace
 
@@ -74,6 +109,20 @@ TEST_F(Recovery_Test, A_Change_Is_Written_A_Moment_Later_In_The_Project_File_For
     EXPECT_TRUE(Recovery().Write_Pending());
 }
 
+// The delay counts from the first change not yet written: changes that follow each other more
+// quickly than the delay do not put the write off for ever.
+TEST_F(Recovery_Test, A_Run_Of_Changes_Is_Written_While_It_Goes_On)
+{
+    Recovery().Set_Delay(300);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500 && !QFile::exists(Recovery_Path())) {
+        Trigger("Create_Component_Act");
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(QFile::exists(Recovery_Path())) << "no write during 1.5 s of changes 50 ms apart";
+}
+
 struct Leaving_Case {
     const char* name;
     std::function<void(Recovery_Test&, Scripted_Dialogs&, const QString& dir)> leave;
@@ -121,6 +170,17 @@ INSTANTIATE_TEST_SUITE_P(
                          static_cast<Recovery_Leaving&>(test).Window().close();
                      },
                      false},
+        // The file goes after the write in flight, not before it, to come back when that ends.
+        Leaving_Case{"Closed_Without_Saving_While_A_Write_Is_In_Flight",
+                     [](Recovery_Test& test, Scripted_Dialogs& dialogs, const QString&) {
+                         TMain_Form& window = static_cast<Recovery_Leaving&>(test).Window();
+                         for (int i = 0; i < 20000; ++i)
+                             window.Project().Add_Component();
+                         ASSERT_TRUE(window.Recovery().Write_Now());
+                         dialogs.Answer_Next(Answer::No);
+                         window.close();
+                     },
+                     false},
         Leaving_Case{"Closed_With_The_Save_Cancelled",
                      [](Recovery_Test& test, Scripted_Dialogs& dialogs, const QString&) {
                          dialogs.Answer_Next(Answer::Yes);
@@ -143,7 +203,10 @@ TEST_F(Recovery_Test, Yes_Loads_The_Left_Work_As_The_Open_Command_Would)
     Form->Offer_Recovery();
 
     ASSERT_EQ(Scripted().Shown.size(), 1u);
-    EXPECT_EQ(Scripted().Shown[0].text, Offer_Text);
+    // The project is named: its name, its components and when its work was last written.
+    const QString time = QFileInfo(Recovery_Path()).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(Scripted().Shown[0].text, Offer_Text + QStringLiteral("\n\n工程名称：%1\n构件数：3\n时间：%2")
+                                                         .arg(From_Gbk("\xFF left"), time));
     EXPECT_EQ(Scripted().Shown[0].caption, QStringLiteral("提示"));
     EXPECT_FALSE(Scripted().Shown[0].with_cancel);
     EXPECT_EQ(Saved_Bytes(Form->Project()), left);
@@ -201,6 +264,134 @@ TEST_F(Recovery_Test, Two_Programs_In_One_Directory_Keep_Files_Of_Their_Own)
     second->Recovery().Release_Leftovers();
 }
 
+// With the Setting folder read-only no recovery file can be written: the user hears it once, at
+// start-up, and the trace gives the true reason.
+TEST_F(Recovery_Test, A_Setting_Folder_That_Cannot_Be_Written_Is_Told_Once)
+{
+    QStringList trace;
+    const Trace_Sink previous = Install_Trace_Sink([&trace](const QString& line) { trace << line; });
+    {
+        const Read_Only_Folder read_only(Setting_Dir().path());
+        if (!read_only.Ready)
+            GTEST_SKIP() << "this process can make no folder read-only";
+        auto window = std::make_unique<TMain_Form>();
+        EXPECT_TRUE(window->Recovery().Path().empty());
+        window->Offer_Recovery();
+        window->Offer_Recovery();
+        window->Create_Component_ActExecute(nullptr);
+        EXPECT_FALSE(window->Recovery().Write_Now());
+    }
+    Install_Trace_Sink(previous);
+    const QStringList messages = Scripted().Messages();
+    ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("设置文件夹[%1]无法写入（").arg(Setting_Dir().path())))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("本次运行中未保存的工作在程序意外退出时将无法恢复，请及时保存工程。")));
+    ASSERT_EQ(trace.filter(QStringLiteral("Recovery:")).size(), 1) << trace.join('|').toStdString();
+    EXPECT_TRUE(trace.filter(QStringLiteral("Recovery:"))[0].contains(QStringLiteral("cannot be written")));
+}
+
+// A folder that stops taking files later (a mount turned read-only, a full disk): the first
+// write that fails is told, once.
+TEST_F(Recovery_Test, A_Recovery_Write_That_Fails_Is_Told_Once)
+{
+    Change_And_Write();
+    const Read_Only_Folder read_only(Setting_Dir().path());
+    if (!read_only.Ready)
+        GTEST_SKIP() << "this process can make no folder read-only";
+    if (::geteuid() != 0) {   // a mode leaves the file itself writable in place
+        ASSERT_EQ(::chmod(QFile::encodeName(Recovery_Path()).constData(), 0444), 0);
+    }
+    for (int change = 0; change < 2; ++change) {
+        Trigger("Create_Component_Act");
+        ASSERT_TRUE(Recovery().Write_Now());
+        EXPECT_FALSE(Recovery().Wait());
+        QCoreApplication::processEvents();
+    }
+    const QStringList messages = Scripted().Messages();
+    ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("恢复文件[%1]无法写入（").arg(Recovery_Path())))
+        << messages[0].toStdString();
+}
+
+// A program that edits a project named `name` (its file name too) and says which slot it holds.
+std::unique_ptr<QProcess> Start_Editing_Child(const QString& app_dir, const QString& name, QByteArray& slot)
+{
+    auto child = std::make_unique<QProcess>();
+    child->start(QStringLiteral(RECOVERY_CHILD), name.isEmpty() ? QStringList{app_dir} : QStringList{app_dir, name});
+    EXPECT_TRUE(child->waitForStarted(10000));
+    QByteArray said;
+    while (!said.contains('\n') && child->waitForReadyRead(30000))
+        said += child->readAllStandardOutput();
+    EXPECT_TRUE(said.startsWith("ready ")) << said.toStdString() << child->readAllStandardError().toStdString();
+    slot = said.trimmed().mid(6);
+    return child;
+}
+
+void Kill(QProcess& child)
+{
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+}
+
+// Two programs with projects of their own are killed. The next start offers each project on its
+// own; the second takes the window only after the first is saved, and is never merged into it.
+TEST_F(Recovery_Test, Two_Killed_Programs_Leave_Two_Projects_Restored_One_After_The_Other)
+{
+    struct Case {
+        const char* why;
+        Answer second;
+        std::optional<QString> save_as;   // the save dialog of the save in between
+        bool second_restored;
+    };
+    const Case cases[] = {
+        {"saved in between, then restored", Answer::Yes, QStringLiteral("first.prj"), true},
+        {"No: kept aside", Answer::No, std::nullopt, false},
+        {"the save cancelled: kept aside", Answer::Yes, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        for (const QString& name : Setting_Dir().entryList({QStringLiteral("Recovery_*.prj")}))
+            Setting_Dir().remove(name);
+        Form->Project().Clear_Components();
+        Recovery().Discard();   // a fresh start: this window has no work of its own yet
+        QByteArray first_slot, second_slot;
+        auto first = Start_Editing_Child(App_Dir.path(), QStringLiteral("甲"), first_slot);
+        auto second = Start_Editing_Child(App_Dir.path(), QStringLiteral("乙"), second_slot);
+        EXPECT_EQ(first_slot, "Recovery.2.prj");
+        EXPECT_EQ(second_slot, "Recovery.3.prj");
+        Kill(*first);
+        Kill(*second);
+        const QByteArray first_work = Read_File(App_Dir.filePath(QStringLiteral("expected-甲.prj")));
+        const QByteArray second_work = Read_File(App_Dir.filePath(QStringLiteral("expected-乙.prj")));
+
+        Scripted().Shown.clear();
+        Scripted().Answer_Next(Answer::Yes);
+        Scripted().Answer_Next(c.second);
+        if (c.second == Answer::Yes)
+            Scripted().Save_Next(c.save_as ? std::optional<QString>(Path(*c.save_as)) : std::nullopt);
+        Form->Offer_Recovery();
+
+        const auto questions = Scripted().Texts_Of(Shown_Dialog::Kind::Question);
+        ASSERT_EQ(questions.size(), 2u) << c.why;
+        EXPECT_TRUE(questions[0].startsWith(Offer_Text)) << c.why;
+        EXPECT_TRUE(questions[0].contains(QStringLiteral("工程名称：甲\n构件数：1"))) << c.why;
+        EXPECT_TRUE(questions[1].contains(QStringLiteral("工程名称：乙\n构件数：1"))) << c.why;
+        EXPECT_FALSE(Setting_Dir().exists(QStringLiteral("Recovery.2.prj"))) << "restored: " << c.why;
+        if (c.second_restored) {
+            EXPECT_EQ(Read_File(Path(*c.save_as)), first_work) << c.why;
+            EXPECT_EQ(Saved_Bytes(Form->Project()), second_work) << c.why;
+            EXPECT_FALSE(Setting_Dir().exists(QStringLiteral("Recovery.3.prj"))) << c.why;
+        } else {
+            EXPECT_EQ(Saved_Bytes(Form->Project()), first_work) << c.why;
+            const QStringList aside = Kept_Aside();
+            ASSERT_EQ(aside.size(), 1) << c.why;
+            EXPECT_EQ(Read_File(Setting_Dir().filePath(aside[0])), second_work) << c.why;
+        }
+        EXPECT_EQ(Read_File(Recovery_Path()), Saved_Bytes(Form->Project())) << "the window's work is protected: " << c.why;
+    }
+}
+
 // The whole way: a program edits a project and is killed; the next start offers its work.
 TEST_F(Recovery_Test, A_Killed_Program_Leaves_Its_Work_For_The_Next_Start)
 {
@@ -220,7 +411,8 @@ TEST_F(Recovery_Test, A_Killed_Program_Leaves_Its_Work_For_The_Next_Start)
 
     Scripted().Answer_Next(Answer::Yes);
     Form->Offer_Recovery();
-    EXPECT_EQ(Scripted().Texts_Of(Shown_Dialog::Kind::Question), std::vector<QString>{Offer_Text});
+    ASSERT_EQ(Scripted().Texts_Of(Shown_Dialog::Kind::Question).size(), 1u);
+    EXPECT_TRUE(Scripted().Texts_Of(Shown_Dialog::Kind::Question)[0].startsWith(Offer_Text + QStringLiteral("\n\n工程名称：")));
     EXPECT_EQ(Saved_Bytes(Form->Project()), Read_File(App_Dir.filePath(QStringLiteral("expected.prj"))));
     EXPECT_EQ(Row_Names(), QStringList{QStringLiteral("恢复")});
     EXPECT_FALSE(Setting_Dir().exists(QStringLiteral("Recovery.2.prj"))) << "taken over by this window's file";

@@ -310,6 +310,59 @@ TEST_F(Undo_Test, A_Run_Of_Keystrokes_In_One_Field_Is_One_Step_Until_The_Field_C
     EXPECT_EQ(History().Stack().count(), 1);
 }
 
+// Two runs of typing in one field are two steps, whether the focus went elsewhere in between or
+// an undo and a redo came between them.
+TEST_F(Undo_Test, Two_Runs_Of_Typing_In_One_Field_Are_Two_Steps)
+{
+    Form->show();
+    QApplication::setActiveWindow(Form.get());
+    Form->Component_Name->setFocus();
+    QTest::keyClicks(Form->Component_Name, "ab");
+    const S_String first_run = Form->Project().Get_Component(0)->Component_Name;
+    Form->Tester->setFocus();
+    Form->Component_Name->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Form->Component_Name) << "the focus cannot move here";
+    QTest::keyClicks(Form->Component_Name, "cd");
+    const S_String second_run = Form->Project().Get_Component(0)->Component_Name;
+    Undo_Act()->trigger();
+    Redo_Act()->trigger();
+    QTest::keyClicks(Form->Component_Name, "ef");
+    ASSERT_EQ(History().Stack().count(), 3);
+
+    Undo_Act()->trigger();
+    EXPECT_EQ(Form->Project().Get_Component(0)->Component_Name, second_run);
+    Undo_Act()->trigger();
+    EXPECT_EQ(Form->Project().Get_Component(0)->Component_Name, first_run);
+}
+
+// In the project information dialog the keys are the field's own: its typing is not yet part of
+// the project, and a step of the project is not undone behind the dialog.
+TEST_F(Undo_Test, Ctrl_Z_In_The_Project_Information_Dialog_Undoes_The_Field_Not_The_Project)
+{
+    Form->show();
+    Form->Areas_GridSetEditText(3, 2, QStringLiteral("77"));
+    ASSERT_EQ(History().Stack().index(), 1);
+    Scripted().Exec_Next([this](QDialog& dialog) {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QLineEdit* name = static_cast<TProject_Info_Form&>(dialog).Project_Name;
+        name->setFocus();
+        const QString before = name->text();
+        QTest::keyClicks(name, "ab");
+        QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(name->text(), before);
+        EXPECT_EQ(History().Stack().index(), 1) << "the project's step stays done";
+        QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(name->text(), before + "ab");
+        EXPECT_EQ(History().Stack().index(), 1);
+        dialog.hide();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    Trigger("Project_Info_Act");
+    EXPECT_EQ(Form->Project().Get_Component(0)->Areas[1].Readings[2], 77);
+    EXPECT_EQ(History().Stack().index(), 1);
+}
+
 TEST_F(Undo_Test, Filling_The_Window_Records_Nothing)
 {
     Form->Project().Get_Component(1)->Component_Date = "2024-3-7";   // normalised when shown
@@ -353,8 +406,11 @@ TEST_F(Undo_Test, Undoing_A_Bulk_Step_Moves_The_Components_Instead_Of_Copying_Th
 
 struct Batch_Case {
     const char* name;
-    int position;       // the component whose reading changes
-    bool cleared;       // the batch display after the undo
+    // The step, made with the batch figures shown; by default a reading of `position` changes.
+    std::function<void(Undo_Test&, Scripted_Dialogs&)> change;
+    int position;       // the component current when the step is made
+    bool redo;          // the figures are computed after the undo, and the redo is looked at
+    bool cleared;       // the batch display after the undo (or the redo)
 };
 
 void PrintTo(const Batch_Case& c, std::ostream* out)
@@ -362,28 +418,73 @@ void PrintTo(const Batch_Case& c, std::ostream* out)
     *out << c.name;
 }
 
-class Undo_Batch_Display : public Undo_Test, public ::testing::WithParamInterface<Batch_Case> {};
+class Undo_Batch_Display : public Undo_Test, public ::testing::WithParamInterface<Batch_Case> {
+public:
+    using Undo_Test::Trigger;
+    void Compute_Batch()
+    {
+        if (Form->Group_Caculate_Btn->isChecked())
+            return;
+        Scripted().Answer_Next(Answer::Yes);   // fewer than five areas: compute anyway
+        Form->Group_Caculate_Btn->click();
+        ASSERT_FALSE(Form->Group_Strength_E->text().isEmpty());
+        Estimate = Form->Group_Strength_E->text();
+    }
+    QString Estimate;   // as computed
+};
 
 TEST_P(Undo_Batch_Display, Is_Cleared_Only_When_A_Checked_Component_Changed)
 {
-    Scripted().Answer_Next(Answer::Yes);   // fewer than five areas: compute anyway
-    Form->Group_Caculate_Btn->click();
-    ASSERT_FALSE(Form->Group_Strength_E->text().isEmpty());
-    const QString estimate = Form->Group_Strength_E->text();
-
-    Select_Row(GetParam().position);
-    Form->Areas_GridSetEditText(1, 1, QStringLiteral("88"));
+    const Batch_Case& c = GetParam();
+    if (!c.redo)
+        Compute_Batch();
+    Select_Row(c.position);
+    if (c.change)
+        c.change(*this, Scripted());
+    else
+        Form->Areas_GridSetEditText(1, 1, QStringLiteral("88"));
     Undo_Act()->trigger();
-    EXPECT_EQ(Form->Group_Strength_E->text().isEmpty(), GetParam().cleared);
-    EXPECT_EQ(Form->Group_Caculate_Btn->isChecked(), !GetParam().cleared);
-    if (!GetParam().cleared) {
-        EXPECT_EQ(Form->Group_Strength_E->text(), estimate);
+    if (c.redo) {
+        Compute_Batch();
+        Redo_Act()->trigger();
+    }
+    ASSERT_TRUE(Scripted().Texts_Of(Shown_Dialog::Kind::Error_Box).empty());
+    EXPECT_EQ(Form->Group_Strength_E->text().isEmpty(), c.cleared);
+    EXPECT_EQ(Form->Group_Caculate_Btn->isChecked(), !c.cleared);
+    if (!c.cleared) {
+        EXPECT_EQ(Form->Group_Strength_E->text(), Estimate);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, Undo_Batch_Display,
-                         ::testing::Values(Batch_Case{"Checked", 0, true}, Batch_Case{"Unchecked", 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+void Import_Unchecked(Undo_Test& test, Scripted_Dialogs& dialogs)
+{
+    dialogs.Open_Next(QStringList{test.Q31("I1", 41)});
+    test.Trigger("Import_Data_From_Dev_Act");
+}
+
+void Open_Checked(Undo_Test& test, Scripted_Dialogs& dialogs)
+{
+    Rebound_Project other;
+    Add_Evaluated_Component(other, {All(60)}, true);
+    ASSERT_TRUE(other.Save(To_Path(test.Path("checked.prj"))));
+    dialogs.Open_Next(QStringList{test.Path("checked.prj")});
+    test.Trigger("Open_Act");
+}
+
+void Remove_Current(Undo_Test& test, Scripted_Dialogs&) { test.Trigger("Remove_Component_Act"); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, Undo_Batch_Display,
+    ::testing::Values(Batch_Case{"Checked", nullptr, 0, false, true}, Batch_Case{"Unchecked", nullptr, 1, false, false},
+                      Batch_Case{"Import_Of_Unchecked_Undone", Import_Unchecked, 0, false, false},
+                      Batch_Case{"Import_Of_Unchecked_Redone", Import_Unchecked, 0, true, false},
+                      Batch_Case{"Open_Of_A_Checked_Undone", Open_Checked, 0, false, true},
+                      Batch_Case{"Open_Of_A_Checked_Redone", Open_Checked, 0, true, true},
+                      Batch_Case{"Removal_Of_The_Checked_Undone", Remove_Current, 0, false, true},
+                      Batch_Case{"Removal_Of_The_Checked_Redone", Remove_Current, 0, true, true},
+                      Batch_Case{"Removal_Of_An_Unchecked_Undone", Remove_Current, 1, false, false},
+                      Batch_Case{"Removal_Of_An_Unchecked_Redone", Remove_Current, 1, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Undo_Test, A_Refresh_That_Fails_Shows_Its_Error_And_Leaves_The_History_In_Step)
 {

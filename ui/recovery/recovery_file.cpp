@@ -1,6 +1,10 @@
 #include "ui/recovery/recovery_file.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <chrono>
 #include <ostream>
 #include <streambuf>
@@ -37,11 +41,36 @@ private:
     std::string& Bytes;
 };
 
+// The reason in the user's words for the common cases, else in the system's.
+QString Reason_Text(int error)
+{
+    switch (error) {
+    case EROFS: return QStringLiteral("只读的文件系统");
+    case EACCES:
+    case EPERM: return QStringLiteral("没有写入权限");
+    case ENOSPC: return QStringLiteral("磁盘已满");
+#ifdef EDQUOT
+    case EDQUOT: return QStringLiteral("超出磁盘配额");
+#endif
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
 }  // namespace
 
 fs::path Recovery_File::Slot_File(const fs::path& dir, int slot)
 {
     return dir / (slot == 1 ? std::string("Recovery.prj") : "Recovery." + std::to_string(slot) + ".prj");
+}
+
+bool Recovery_File::Is_Slot_Name(const fs::path& file_name)
+{
+    for (int slot = 1; slot <= Slot_Count; ++slot) {
+        const fs::path slot_name = Slot_File({}, slot);
+        if (file_name == slot_name || file_name == (fs::path(slot_name) += ".lock"))
+            return true;
+    }
+    return false;
 }
 
 Recovery_File::Recovery_File(const Rebound_Project& project, const fs::path& setting_dir)
@@ -61,8 +90,56 @@ Recovery_File::Recovery_File(const Rebound_Project& project, const fs::path& set
             Path_ = Slot_File(Dir, slot);
         }
     }
-    if (!Lock)
+    // A folder that takes no new file (read-only, a read-only mount, no permission) holds no
+    // recovery file, whatever lock files an earlier run left in it.
+    const int refusal = Why_Not_Writable(Dir);
+    if (refusal != 0) {
+        Trace("Recovery: the Setting folder %s cannot be written (%s); no recovery file is written.",
+              Dir.string().c_str(), std::strerror(refusal));
+        Unprotected = QStringLiteral("设置文件夹[%1]无法写入（%2），不能保存恢复文件。")
+                          .arg(QString::fromStdU16String(Dir.u16string()), Reason_Text(refusal));
+        Path_.clear();
+        Lock.reset();
+    } else if (!Lock) {
         Trace("Recovery: every recovery slot under the Setting folder is taken; no recovery file is written.");
+        Unprotected = QStringLiteral("已有%1个程序使用同一设置文件夹，没有空闲的恢复文件。").arg(Slot_Count);
+    }
+}
+
+int Recovery_File::Why_Not_Writable(const fs::path& dir)
+{
+    // A probe file of this process's own, created exclusively and removed at once.
+    const fs::path probe = dir / (".write-test-" + std::to_string(QCoreApplication::applicationPid()));
+    errno = 0;
+    std::FILE* file = std::fopen(probe.string().c_str(), "wbx");
+    if (file == nullptr)
+        return errno != 0 ? errno : EACCES;
+    std::fclose(file);
+    std::error_code error;
+    fs::remove(probe, error);
+    return 0;
+}
+
+void Recovery_File::Tell_If_Unprotected()
+{
+    if (Unprotected.isEmpty() || Told)
+        return;
+    Told = true;
+    Dialogs().Message(Unprotected + QStringLiteral("本次运行中未保存的工作在程序意外退出时将无法恢复，请及时保存工程。"));
+}
+
+void Recovery_File::Written(bool succeeded)
+{
+    if (succeeded || Path_.empty())
+        return;
+    const int refusal = Why_Not_Writable(Dir);
+    const std::string why = refusal != 0 ? std::strerror(refusal)
+                                         : "the file system refused the write (full disk, quota or the file itself)";
+    Trace("Recovery: the recovery file %s could not be written: %s.", Path_.string().c_str(), why.c_str());
+    Unprotected = QStringLiteral("恢复文件[%1]无法写入（%2）。")
+                      .arg(QString::fromStdU16String(Path_.u16string()),
+                           refusal != 0 ? Reason_Text(refusal) : QStringLiteral("磁盘已满或文件无法写入"));
+    Tell_If_Unprotected();
 }
 
 Recovery_File::~Recovery_File()
@@ -111,8 +188,12 @@ bool Recovery_File::Write_Now()
             return false;
     }
     Last_Size = bytes->size();
-    In_Flight = std::async(std::launch::async,
-                           [path = Path_, bytes] { return safe_write::Write_File(path, *bytes); });
+    // The window hears how the write went once it is done, on its own thread.
+    In_Flight = std::async(std::launch::async, [this, path = Path_, bytes] {
+        const bool written = safe_write::Write_File(path, *bytes);
+        QMetaObject::invokeMethod(this, [this, written] { Written(written); }, Qt::QueuedConnection);
+        return written;
+    });
     return true;
 }
 
@@ -120,8 +201,6 @@ bool Recovery_File::Wait()
 {
     if (In_Flight.valid()) {
         Last_Written = In_Flight.get();
-        if (!Last_Written)
-            Trace("Recovery: the recovery file could not be written.");
     }
     return Last_Written;
 }

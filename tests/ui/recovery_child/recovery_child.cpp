@@ -1,14 +1,18 @@
 // A program that edits a project and is then killed by the recovery test: it makes a component,
 // types a reading and a name, waits until its recovery file is on disk, writes the project's own
-// bytes beside it as expected.prj, says "ready" and runs on until it is killed.
+// bytes beside it as expected.prj, says "ready" and runs on until it is killed. A second argument
+// names the component and the project, and the file of its bytes (expected-<name>.prj), so that
+// two programs can be told apart.
 #include <QApplication>
 #include <QLineEdit>
 #include <cstdio>
 #include <fstream>
 
+#include "codec/gbk_qt.h"
 #include "settings/rebound_tester_config.h"
 #include "ui/main_form.h"
 #include "ui/recovery/recovery_file.h"
+#include "ui/undo/project_history.h"
 
 int main(int argc, char** argv)
 {
@@ -23,12 +27,18 @@ int main(int argc, char** argv)
     form.Recovery().Set_Delay(10);
     form.Create_Component_ActExecute(nullptr);
     form.Areas_GridSetEditText(1, 1, QStringLiteral("55"));
-    form.Component_Name->setText(QStringLiteral("恢复"));
+    const QString name = argc > 2 ? QString::fromUtf8(argv[2]) : QStringLiteral("恢复");
+    form.Component_Name->setText(name);
+    if (argc > 2) {
+        const auto step = form.History().Change_Header(Step::Project_Info);
+        form.Project().Project_Name = To_Gbk(name);
+    }
     while (form.Recovery().Write_Pending())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     form.Recovery().Wait();
 
-    std::ofstream expected(app_dir / "expected.prj", std::ios::binary);
+    const std::string expected_name = argc > 2 ? "expected-" + std::string(argv[2]) + ".prj" : "expected.prj";
+    std::ofstream expected(app_dir / std::filesystem::u8path(expected_name), std::ios::binary);
     if (!form.Project().Save(expected))
         return 3;
     expected.close();
