@@ -58,6 +58,11 @@ file(CONFIGURE OUTPUT "${changelog}" @ONLY CONTENT
 include("${CMAKE_SOURCE_DIR}/cmake/InstallGzipped.cmake")
 corvane_install_gzipped("${changelog}" ${doc_dir})
 
+# Everything the package holds that the build makes, for a build of the package alone.
+get_property(gzipped GLOBAL PROPERTY CORVANE_PACKAGE_FILE_TARGETS)
+add_custom_target(corvane_package_files)
+add_dependencies(corvane_package_files Corvane corvane-cli corvane_icons ${gzipped})
+
 # A stripped install (the package's) drops the compiler's notes as dh_strip does: .comment and
 # .note hold only tool versions.
 install(CODE "

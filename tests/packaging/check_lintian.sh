@@ -15,13 +15,11 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/package_support.sh"
 make_package "$build" "$work/out"
 
-# As root (CI) lintian notes that it is not recommended; it checks the same.
-set +e
-lintian --fail-on error,warning --display-info --pedantic --show-overrides "$deb"
-status=$?
-set -e
-if ((status)); then
-  echo "lintian found errors or warnings in $(basename "$deb") (exit status $status)" >&2
+# As root (CI) lintian notes that it is not recommended; it checks the same. The overridden tags
+# are shown too (O:, with their reasons); an E: or W: line is a tag nothing explains.
+lintian --display-info --pedantic --show-overrides "$deb" 2>&1 | tee "$work/lintian.txt"
+if grep -Eq '^[EW]: ' "$work/lintian.txt"; then
+  echo "lintian found errors or warnings in $(basename "$deb")" >&2
   exit 1
 fi
 echo "lintian: no error or warning left in $(basename "$deb")"

@@ -58,6 +58,17 @@ for file in "${expected[@]}"; do
 done
 check "Corvane is not executable" test -x "$root/usr/bin/Corvane"
 
+# Debian's hardening in the programs: read-only relocations bound at start (-z relro -z now),
+# the stack protector and _FORTIFY_SOURCE's checked functions; no compiler notes left.
+for program in "$root"/usr/bin/*; do
+  name="$(basename "$program")"
+  check "$name: not bound now" bash -c "readelf -d '$program' | grep -q BIND_NOW"
+  check "$name: no RELRO" bash -c "readelf -lW '$program' | grep -q GNU_RELRO"
+  check "$name: no stack protector" bash -c "nm -D '$program' | grep -q ' U __stack_chk_fail@'"
+  check "$name: not fortified" bash -c "nm -D '$program' | grep -Eq ' U __[a-z]+_chk@'"
+  check "$name: .comment left" bash -c "! readelf -SW '$program' | grep -q '\.comment'"
+done
+
 # The policy files: the copyright file in the machine-readable format naming the licence the
 # project states, the changelog's entry for exactly this version, the manual pages compressed
 # without a time stamp and readable by man.
