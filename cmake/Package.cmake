@@ -1,4 +1,4 @@
-# The Debian package: `cpack -G DEB` in the build folder makes corvane_<version>_<arch>.deb from
+# The Debian package: `cpack -G DEB` in the build folder makes corvane_<version>-1_<arch>.deb from
 # what `cmake --install` puts in place, under /usr. The shared libraries give most of Depends
 # (dpkg-shlibdeps); what is only loaded at run time is named here: Qt's Chinese translations, the
 # Noto CJK faces of the windows and the Song face (AR PL UMing) and Latin face (Nimbus Roman) of
