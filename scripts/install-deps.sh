@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Corvane needs to build, test, package and run; does nothing when
 # all are present. Non-interactive, for a fresh machine as well as a developer's. The package
-# line: dpkg-shlibdeps, the icon renderer and the validators of the desktop files; the printing
-# line: the private CUPS scheduler and cups-pdf queue of the print-queue test.
+# line: dpkg-shlibdeps, the icon renderer, the validators of the desktop files, lintian and the
+# X tools that read a window's class and icon; the printing line: the private CUPS scheduler and
+# cups-pdf queue of the print-queue test.
 set -euo pipefail
 
 packages=(
@@ -13,7 +14,7 @@ packages=(
   fonts-noto-cjk fonts-arphic-uming fonts-urw-base35
   poppler-utils unzip xvfb xauth strace
   clang libclang-rt-14-dev
-  dpkg-dev librsvg2-bin desktop-file-utils appstream shared-mime-info
+  dpkg-dev librsvg2-bin desktop-file-utils appstream shared-mime-info lintian x11-utils git
   cups-daemon cups-client cups-filters printer-driver-cups-pdf ghostscript
 )
 

@@ -11,13 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The settings file is written on every start, so a folder without it has never been used.
-bool Is_First_Start(const fs::path& app_dir)
-{
-    std::error_code error;
-    return !fs::exists(app_dir / "Setting" / "Config.ini", error);
-}
-
 fs::path Current_Dir()
 {
     std::error_code error;
@@ -87,7 +80,8 @@ fs::path Prepare_App_Dir()
     const auto data_dir = Installed_Data_Dir(To_Path(QCoreApplication::applicationDirPath()));
     std::error_code error;
     fs::create_directories(app_dir, error);
-    if (Is_First_Start(app_dir))
-        Copy_Installed_Templates(*data_dir, app_dir);
+    // On every start, not only the first: a package update brings its new templates and a deleted
+    // default comes back, while the user's own and edited templates stay as they are.
+    Copy_Installed_Templates(*data_dir, app_dir);
     return app_dir;
 }

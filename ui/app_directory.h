@@ -2,8 +2,8 @@
 // Where the application directory (Setting/, Report/) is for a run. Run from a build folder or any
 // other place, it is the current directory, as it always was. An installed program
 // (<prefix>/bin/Corvane beside <prefix>/share/corvane) cannot write beside its executable, so it
-// uses the per-user application data folder instead and, on the first start there, copies the
-// installed templates into its Report/ folder.
+// uses the per-user application data folder instead and, on every start, copies the installed
+// templates missing from its Report/ folder into it.
 
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,6 @@
 // What start-up adds for an installed program and for files given to it: where the application
-// directory is, the templates copied into a new one, and files named on the command line opened
-// or imported through the window's own operations.
+// directory is, the templates copied into it, --help and --version, and files named on the
+// command line opened or imported through the window's own operations.
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -78,6 +78,35 @@ TEST(Command_Line_Files, Project_Files_By_Extension_In_Any_Case_The_Rest_Importe
     EXPECT_EQ(files.Instrument_Files, (QStringList{"C1.Q31", "c2.q31", "notes.txt", "dir.prj/x"}));
     EXPECT_TRUE(Sort_Command_Line_Files({"/usr/bin/Corvane"}).Projects.isEmpty());
     EXPECT_TRUE(Sort_Command_Line_Files({"/usr/bin/Corvane"}).Instrument_Files.isEmpty());
+}
+
+TEST(Command_Line_Files, A_Double_Hyphen_Ends_The_Options_And_Is_No_File)
+{
+    const Command_Line_Files files = Sort_Command_Line_Files({"Corvane", "--", "--help", "--", "a.prj"});
+    EXPECT_EQ(files.Projects, QStringList{"a.prj"});
+    EXPECT_EQ(files.Instrument_Files, (QStringList{"--help", "--"}));
+}
+
+TEST(Command_Line_Files, Help_And_Version_Are_Answered_Instead_Of_Opened)
+{
+    using Request = Command_Line_Request;
+    struct Case {
+        const char* why;
+        QStringList arguments;
+        Request request;
+    } cases[] = {
+        {"no arguments", {"Corvane"}, Request::Run},
+        {"files only", {"Corvane", "a.prj", "b.Q31"}, Request::Run},
+        {"--help", {"Corvane", "--help"}, Request::Help},
+        {"-h", {"Corvane", "-h"}, Request::Help},
+        {"--version", {"Corvane", "--version"}, Request::Version},
+        {"an option after a file", {"Corvane", "a.prj", "--version"}, Request::Version},
+        {"a file named --help after --", {"Corvane", "--", "--help"}, Request::Run},
+        {"the program's own name is no option", {"--help"}, Request::Run},
+        {"a longer name is a file", {"Corvane", "--helpful"}, Request::Run},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Read_Command_Line_Request(c.arguments), c.request) << c.why;
 }
 
 class Command_Line_Test : public Commands_Test {};
