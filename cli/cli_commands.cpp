@@ -230,7 +230,7 @@ int Run_Report(const QStringList& arguments)
 {
     const Parsed parsed =
         Parse(arguments, {QStringLiteral("-o"), QStringLiteral("--kind"), QStringLiteral("--template")},
-              {QStringLiteral("--all")});
+              {QStringLiteral("--all"), QStringLiteral("--per-component")});
     if (!parsed.Error.isEmpty())
         return Usage_Error(parsed.Error);
     const QString kind_name = parsed.Values.value(QStringLiteral("--kind"));
@@ -261,22 +261,13 @@ int Run_Report(const QStringList& arguments)
     Report_Command_Context context{project, handles, &preview, Get_Config(), {}, nullptr, {}};
     if (!Load_Report_Template_File(context, *template_file))
         return Failed;
-    Pdf_Document document;
-    bool painted = true;
-    Produce_Report_Series(context, kind, [&](Report_Engine& report, const R_Component*, int) {
-        painted = document.Add(report);
-        return painted;
-    });
     const QString full_name = Full_File_Name(out);
-    if (!painted && !preview.Grid_Report->Fits()) {
-        Print_Error(preview.Grid_Report->Last_Error());
+    const Pdf_Files files =
+        parsed.Flags.contains(QStringLiteral("--per-component")) ? Pdf_Files::Per_Component : Pdf_Files::One_File;
+    int pages = 0;
+    if (!Write_Report_Pdf(context, kind, To_Path(full_name), files, &pages))   // its message through the console seam
         return Failed;
-    }
-    if (!painted || !document.Write(To_Path(full_name))) {
-        Print_Error(Pdf_Failure_Text(full_name));
-        return Failed;
-    }
-    Print_Line(QStringLiteral("%1 页已写入 %2").arg(document.Page_Count()).arg(full_name));
+    Print_Line(QStringLiteral("%1 页已写入 %2").arg(pages).arg(full_name));
     return Done;
 }
 
@@ -325,9 +316,11 @@ QString Help_Text()
         "      --strict 时作为失败。--all 把所有构件当作选中。\n"
         "      例：corvane-cli batch 今日.prj --all\n"
         "\n"
-        "  report PROJECT.prj --kind component|area [--template FILE] [--all] -o OUT.pdf\n"
+        "  report PROJECT.prj --kind component|area [--template FILE] [--all] [--per-component] -o OUT.pdf\n"
         "      把选中构件的构件报表或测区报表输出为 PDF（与打印相同的填写与报表引擎）；\n"
-        "      不给 --template 时用随程序安装的默认模版；测区报表中每个构件从新的一页开始。\n"
+        "      不给 --template 时用随程序安装的默认模版；测区报表中每个构件从新的一页开始，\n"
+        "      全部构件写入一个文件、页码连续编排；--per-component 时每个构件一个文件\n"
+        "      （OUT-001-构件名.pdf …，各自编页码），与程序“报表设置”中“测区 PDF”的两种选择相同。\n"
         "      --all 把所有构件当作选中。\n"
         "      例：corvane-cli report 今日.prj --kind area -o 测区报表.pdf\n"
         "\n"

@@ -114,6 +114,8 @@ const std::array<Report_Field_Def, Report_Field_Count> Report_Field_Table = {{
 
 std::string Report_Strength_Text(float value)
 {
+    if (!Is_Computed(value))
+        return Not_Computed_Text;
     const double v = value;
     if (v > Strength_Upper_Limit)
         return ">90.0";

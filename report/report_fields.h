@@ -43,7 +43,7 @@ QStringList Report_Field_Names();
 
 // Value forms of the reports. Numbers are the stored single-precision values widened to double,
 // with no rounding offset; the tests against 0 are exact.
-std::string Report_Strength_Text(float value);   // ">90.0", "%.1f MPa", "<60.1" (also NaN)
+std::string Report_Strength_Text(float value);   // "-.-" for 0, ">90.0", "%.1f MPa", "<60.1" (also NaN)
 std::string Report_Mean_Text(float value);       // "-.-" for exactly 0, else "%.1f MPa"
 std::string Report_Sd_Text(float value);         // "-.-" for exactly 0, else "%.2f MPa"
 std::string Report_Readings_Text(const R_Area& area);   // " %d" for each of the 16 readings

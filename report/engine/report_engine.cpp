@@ -1,5 +1,6 @@
 #include "report/engine/report_engine.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -61,6 +62,13 @@ bool Report_Engine::Load_From_Bytes(const QByteArray& bytes, const QString& sour
 }
 
 bool Report_Engine::Has_Template() const { return Template != nullptr; }
+
+QString Report_Engine::Report_Title() const
+{
+    if (!Template)
+        return {};
+    return Template->Title.isEmpty() ? QFileInfo(Template_Path_).fileName() : Template->Title;
+}
 
 Report_Field* Report_Engine::Intern(const QString& name)
 {
@@ -195,7 +203,7 @@ void Report_Engine::Paint_Page(QPainter& painter, int page, const QRectF& target
     painter.translate(target.left() + (target.width() - Layout->Page_Width() * scale) / 2,
                       target.top() + (target.height() - Layout->Page_Height() * scale) / 2);
     painter.scale(scale, scale);
-    Layout->Paint(painter, page);
+    Layout->Paint(painter, page, Numbering_Before, Numbering_Total);
     painter.restore();
 }
 
@@ -205,6 +213,12 @@ void Report_Engine::Paint_Page(QPainter& painter, int page) const
     if (!device)
         return;
     Paint_Page(painter, page, QRectF(0, 0, device->width(), device->height()));
+}
+
+void Report_Engine::Set_Page_Numbering(int pages_before, int total_pages)
+{
+    Numbering_Before = std::max(0, pages_before);
+    Numbering_Total = std::max(0, total_pages);
 }
 
 void Report_Engine::Set_Up_Device(QPagedPaintDevice& device) const
@@ -251,7 +265,7 @@ QString Report_Engine::Prepare_Printer(QPrinter& printer) const
 {
     printer.setFullPage(true);
     Set_Up_Device(printer);
-    const QString title = Template && !Template->Title.isEmpty() ? Template->Title : QFileInfo(Template_Path_).fileName();
+    const QString title = Report_Title();
     printer.setDocName(title);
     return title;
 }
@@ -303,17 +317,38 @@ bool Report_Engine::Print_To(QPrinter& printer, Records records)
         first = std::clamp(printer.fromPage() - 1, 0, last);
         last = std::clamp(printer.toPage() - 1, first, last);
     }
+    if (!printer.outputFileName().isEmpty())
+        return Print_To_Pdf_File(printer.outputFileName(), first, last);
     if (!Paint_All(printer, first, last)) {
         if (Cancel_Requested) {
             printer.abort();
-            // Printing to a file: a part of the report is no report.
-            if (!printer.outputFileName().isEmpty())
-                QFile::remove(printer.outputFileName());
             return false;
         }
         Last_Error_ = printer.outputFileName().isEmpty()
                           ? QStringLiteral("打印失败：打印机 \"%1\" 无法输出").arg(printer.printerName())
                           : QStringLiteral("打印失败：无法写入文件 \"%1\"").arg(printer.outputFileName());
+        return false;
+    }
+    return true;
+}
+
+// The print dialog's PDF file: painted in memory and put in place only when complete.
+bool Report_Engine::Print_To_Pdf_File(const QString& path, int first, int last)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const std::unique_ptr<QPdfWriter> writer = Make_Report_Pdf_Writer(buffer, Metadata);
+        Set_Up_Device(*writer);
+        if (!Paint_All(*writer, first, last)) {
+            if (!Cancel_Requested)
+                Last_Error_ = QStringLiteral("打印失败：无法写入文件 \"%1\"").arg(path);
+            return false;
+        }
+    }
+    if (!Save_Pdf_File(path, With_Pdf_Subject(bytes, Metadata.Subject))) {
+        Last_Error_ = QStringLiteral("打印失败：无法写入文件 \"%1\"").arg(path);
         return false;
     }
     return true;
@@ -329,32 +364,4 @@ bool Report_Engine::Print(QWidget* parent, Records records)
         return false;
     }
     return Print_To(printer, Records::Keep);
-}
-
-bool Report_Engine::Export_Pdf(const QString& path, Records records)
-{
-    if (!Ready_Pages(records))
-        return false;
-    {
-        // QPdfWriter reports nothing when it cannot create the file; check first.
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            Last_Error_ = QStringLiteral("无法写入 PDF 文件 \"%1\"（%2）").arg(path, probe.errorString());
-            return false;
-        }
-    }
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("Corvane"));
-    writer.setTitle(Template->Title);
-    Set_Up_Device(writer);
-    if (!Paint_All(writer, 0, Page_Count() - 1)) {
-        if (Cancel_Requested) {
-            QFile::remove(path);   // a part of the report is no report
-            return false;
-        }
-        Last_Error_ = QStringLiteral("无法写入 PDF 文件 \"%1\"").arg(path);
-        return false;
-    }
-    return true;
 }

@@ -387,7 +387,7 @@ Flow_Block Report_Layout::Measure(const std::vector<Cell>& cells, Flow_Block::Ki
     return block;
 }
 
-void Report_Layout::Paint(QPainter& painter, int page) const
+void Report_Layout::Paint(QPainter& painter, int page, int pages_before, int total_pages) const
 {
     if (page < 0 || page >= Page_Count())
         return;
@@ -414,7 +414,7 @@ void Report_Layout::Paint(QPainter& painter, int page) const
     for (const Block_Part& part : Pages[page])
         Paint_Cells(painter, Cells_Of(Sources[part.Block]), Block_Texts[part.Block], Flow_Top + part.Y, part.Height,
                     part.Lines, part.Whole);
-    Paint_Footer(painter, page);
+    Paint_Footer(painter, pages_before + page + 1, total_pages > 0 ? total_pages : Page_Count());
     painter.restore();
 }
 
@@ -489,13 +489,13 @@ void Report_Layout::Paint_Cell(QPainter& painter, const Cell& cell, const QTextL
     }
 }
 
-void Report_Layout::Paint_Footer(QPainter& painter, int page) const
+void Report_Layout::Paint_Footer(QPainter& painter, int number, int total) const
 {
     if (Definition.Footer_Pattern.isEmpty())
         return;
     QString text = Definition.Footer_Pattern;
-    text.replace(QLatin1String("{page}"), QString::number(page + 1));
-    text.replace(QLatin1String("{pages}"), QString::number(Page_Count()));
+    text.replace(QLatin1String("{page}"), QString::number(number));
+    text.replace(QLatin1String("{pages}"), QString::number(total));
     const double height = Footer_Height - Footer_Gap;
     const Cell cell{0, Width, text, &Footer_Font, To_Qt(Definition.Footer_Align), false};
     Paint_Cell(painter, cell, nullptr, QRectF(Left, Top + Height - height, Width, height), 0, -1, true);

@@ -44,8 +44,9 @@ struct Report_Layout {
     double Page_Width() const { return Paper_Width; }    // in layout units
     double Page_Height() const { return Paper_Height; }
     double Footer_Top() const { return Flow_Bottom; }    // nothing but the footer lies below
-    // Paints page in layout units, origin at the paper's top-left corner.
-    void Paint(QPainter& painter, int page) const;
+    // Paints page in layout units, origin at the paper's top-left corner. The footer numbers it
+    // pages_before + page + 1 of total_pages (0: of this layout's own pages).
+    void Paint(QPainter& painter, int page, int pages_before = 0, int total_pages = 0) const;
 
     // What the layout decided; exposed for tests.
     std::vector<int> Shown_Records;       // record index of each table row, in order
@@ -98,7 +99,7 @@ private:
     // text: the cell's text laid out by Measure; null lays it out here (the footer, which differs by page).
     void Paint_Cell(QPainter& painter, const Cell& cell, const QTextLayout* text, const QRectF& box, int first,
                     int count, bool centred) const;
-    void Paint_Footer(QPainter& painter, int page) const;
+    void Paint_Footer(QPainter& painter, int number, int total) const;
 
     const Report_Template& Definition;
     const std::vector<std::vector<QString>>& Records;

@@ -53,14 +53,19 @@ TEST_P(Component_Chart, Bars_Whiskers_And_Lines_Sit_At_Their_Strengths)
         case Strength_Range::Within:
             EXPECT_NEAR(*top_row, Expected_Y(plot, strength), 1.5);
             break;
-        case Strength_Range::Below:   // a marker up to the lower limit, not a bar of 0 or of its value
+        case Strength_Range::Below:   // a short stub on the axis, not a bar of 0 or of its value
             EXPECT_LT(strength, 60.1f);
-            EXPECT_NEAR(*top_row, Expected_Y(plot, 60.1), 2.5);
+            EXPECT_NEAR(*top_row, plot.bottom() - plot.height() * Out_Of_Range_Stub_Share, 2.5);
+            EXPECT_GT(*top_row, Expected_Y(plot, 60.1) + 20) << "no height to read a strength off";
             break;
-        case Strength_Range::Above:   // a marker through the upper limit to the top
+        case Strength_Range::Above: {   // a short stub hanging from the top, not a bar up to it
             EXPECT_GT(strength, 90.0f);
             EXPECT_NEAR(*top_row, plot.top(), 2.5);
-            break;
+            const double stub_end = plot.top() + plot.height() * Out_Of_Range_Stub_Share;
+            EXPECT_FALSE(First_Row(image, x, stub_end + 3, plot.bottom(), Chart_Colors::Out_Of_Range, 0.15))
+                << "nothing of the marker below the stub";
+            continue;   // its whisker lies above the axis, on the frame and the stub
+        }
         }
         // The whisker spans the strengths of the lowest and highest kept reading (base -2, +2).
         const int base = GetParam().Bases[i];

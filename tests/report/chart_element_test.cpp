@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "report/engine/report_engine.h"
+#include "report/report_pdf.h"
 #include "report/engine/report_template.h"
 #include "report/report_fields.h"
 #include "report/report_print_preview.h"
@@ -179,7 +180,7 @@ TEST(Chart_Element, The_Pdf_Carries_The_Chart)
     QTemporaryDir dir;
     const QString kept = qEnvironmentVariable("REPORT_CHART_OUTPUT");
     const QString path = (kept.isEmpty() ? dir.path() : kept) + QStringLiteral("/chart_report.pdf");
-    ASSERT_TRUE(report.Engine().Export_Pdf(path)) << report.Engine().Last_Error().toStdString();
+    ASSERT_TRUE(Write_Pdf(report.Engine(), std::filesystem::path(path.toStdU16String()))) << report.Engine().Last_Error().toStdString();
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     ASSERT_TRUE(process.waitForFinished(60000));

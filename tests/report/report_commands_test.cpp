@@ -10,6 +10,7 @@
 
 #include "codec/gbk_qt.h"
 #include "report/engine/report_engine.h"
+#include "report/report_pdf.h"
 #include "report/report_commands.h"
 #include "report/report_fields.h"
 #include "report/report_print_preview.h"
@@ -289,11 +290,15 @@ TEST_F(Command_Test, Cancelling_The_Progress_Ends_The_Report_Command)
         dynamic_cast<QPrintDialog&>(dialog).printer()->setOutputFileName(out.filePath(QStringLiteral("job.pdf")));
         return QDialog::Accepted;
     });
-    Dialogs->Cancel_Progress_At(1'000'000);   // the records of the first report
-    Dialogs->Cancel_Progress_At(1);           // its pages
+    // One progress over the series, each report a share of 1000: halfway through the first
+    // report's pages.
+    Dialogs->Progress_Labels.clear();
+    Dialogs->Cancel_Progress_At(750);
     Run_Report_Command(Context, Report_Output::Print);
     EXPECT_EQ(Execs(), 1);
     EXPECT_TRUE(Dialogs->Messages().isEmpty());
+    EXPECT_EQ(Dialogs->Progress_Labels, std::vector<QString>{QStringLiteral("正在输出报表……")});
+    EXPECT_EQ(Dialogs->Progress_Total, 300 * 1000) << "the bar covers the whole series";
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList()) << "no part of a report is left";
 }
 
@@ -316,7 +321,7 @@ TEST_F(Command_Test, A_Custom_Paper_Size_Comes_Out_In_Print_And_Pdf)
     Run_Report_Command(Context, Report_Output::Print);
     EXPECT_TRUE(Dialogs->Messages().isEmpty()) << Dialogs->Messages().join(";").toStdString();
     const QString exported = out.filePath("exported.pdf");
-    ASSERT_TRUE(Preview.Grid_Report->Export_Pdf(exported));
+    ASSERT_TRUE(Write_Pdf(*Preview.Grid_Report, std::filesystem::path(exported.toStdU16String())));
     for (const QString& pdf : {printed, exported}) {
         const std::vector<Pdf_Page> pages = Pdf_Pages(pdf);
         ASSERT_EQ(pages.size(), 1u) << pdf.toStdString();

@@ -10,6 +10,7 @@
 
 #include "codec/gbk_qt.h"
 #include "report/engine/report_engine.h"
+#include "report/report_pdf.h"
 #include "report/report_commands.h"
 #include "report/report_fields.h"
 #include "report/report_print_preview.h"
@@ -61,7 +62,7 @@ protected:
             Preview.Set_Report_Component(component);
         }
         const QString pdf = Out.filePath(name);
-        EXPECT_TRUE(Preview.Grid_Report->Export_Pdf(pdf)) << Preview.Grid_Report->Last_Error().toStdString();
+        EXPECT_TRUE(Write_Pdf(*Preview.Grid_Report, std::filesystem::path(pdf.toStdU16String()))) << Preview.Grid_Report->Last_Error().toStdString();
         if (qEnvironmentVariableIsSet("CORVANE_KEEP_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("CORVANE_KEEP_PDF") + "/" + name);
         return pdf;
@@ -203,7 +204,7 @@ TEST_F(Pdf_Test, Every_Page_Of_A_Long_Area_Report_Names_The_Project_And_The_Comp
         EXPECT_TRUE(text.contains(QStringLiteral("修正后强度"))) << "page " << p + 1;
         for (const Pdf_Word& word : pages[p].Words)
             rows += word.Text == QStringLiteral("MPa") || word.Text == QStringLiteral(">90.0") ||
-                    word.Text == QStringLiteral("<60.1");
+                    word.Text == QStringLiteral("<60.1") || word.Text == QStringLiteral("-.-");
     }
     EXPECT_EQ(rows, 50 + 4) << "every area on paper, once, and the four strengths of the header block";
     for (const char* label : {"检测：", "审核：", "批准：", "日期："})

@@ -60,7 +60,7 @@ TEST(Pdf_Output, TheComponentReportCarriesItsChineseTextIntoThePdf)
     ASSERT_TRUE(engine.LoadFromFile(Default_Template(QStringLiteral("构件"))));
     Fill_Components(engine, 3);
     const QString path = Output_Path(QStringLiteral("component.pdf"));
-    ASSERT_TRUE(engine.Export_Pdf(path)) << qPrintable(engine.Last_Error());
+    ASSERT_TRUE(Print_To_Pdf(engine, path)) << qPrintable(engine.Last_Error());
     const QString text = Pdf_Text(path);
     for (const char* expected : {"回弹法检测混凝土抗压强度报告", "滨江花园二期住宅楼", "市建设工程质量检测中心",
                                  "强度推定值", "KL-3", "63.2 MPa", "第1页共1页", "结尾"})
@@ -90,7 +90,7 @@ TEST(Pdf_Output, TheAreaReportListsTheReadingsAndTheComponentOnTop)
         end_of_data = false;
     });
     const QString path = Output_Path(QStringLiteral("area.pdf"));
-    ASSERT_TRUE(engine.Export_Pdf(path)) << qPrintable(engine.Last_Error());
+    ASSERT_TRUE(Print_To_Pdf(engine, path)) << qPrintable(engine.Last_Error());
     const QString text = Pdf_Text(path);
     for (const char* expected : {"回弹法检测混凝土抗压强度原始记录", "二层柱 Z-7", "王明", "测区值",
                                  "41 42 43 44 45 46 47 48 49 50 51 52 53 54 55 56", "<60.1"})
@@ -103,7 +103,7 @@ TEST(Pdf_Output, ALongReportRepeatsTheTableHeaderOnEveryPage)
     ASSERT_TRUE(engine.LoadFromFile(Default_Template(QStringLiteral("构件"))));
     Fill_Components(engine, 300);
     const QString path = Output_Path(QStringLiteral("long.pdf"));
-    ASSERT_TRUE(engine.Export_Pdf(path));
+    ASSERT_TRUE(Print_To_Pdf(engine, path));
     const int pages = engine.Page_Count();
     ASSERT_GT(pages, 5);
     for (int page = 1; page <= pages; ++page) {
@@ -131,7 +131,7 @@ TEST(Pdf_Output, RowsWithoutValuesAreLeftOutButTheHeaderStillShowsTheFirstRecord
         end_of_data = k >= 3;
     });
     const QString path = Output_Path(QStringLiteral("omit.pdf"));
-    ASSERT_TRUE(engine.Export_Pdf(path));
+    ASSERT_TRUE(Print_To_Pdf(engine, path));
     EXPECT_EQ(engine.Record_Count(), 3);
     const QString text = Pdf_Text(path);
     EXPECT_TRUE(text.contains(QStringLiteral("项目甲")));
@@ -144,7 +144,7 @@ TEST(Pdf_Output, AnUnwritablePathGivesFalseAndNamesTheFile)
     Report_Engine engine;
     ASSERT_TRUE(engine.Load_From_Bytes(Small_Template(), QStringLiteral("t")));
     const QString path = QStringLiteral("/nonexistent-folder/report.pdf");
-    EXPECT_FALSE(engine.Export_Pdf(path));
+    EXPECT_FALSE(Print_To_Pdf(engine, path));
     EXPECT_TRUE(engine.Last_Error().contains(path));
 }
 
