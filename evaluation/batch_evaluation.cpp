@@ -79,6 +79,11 @@ Batch_Texts Format_Batch(const Batch_Result& result, bool with_offset)
     if (result.Area_Count == 1) {
         texts.Sd = none;
         texts.E = result_text(result.Strength_E, 1);
+    } else if (!Is_Computed(result.Strength_E)) {
+        // The least area was never evaluated: the batch has no estimate to show.
+        texts.Avg = none;
+        texts.Sd = none;
+        texts.E = none;
     } else if (estimate > Strength_Upper_Limit) {
         texts.Avg = none;
         texts.Sd = none;

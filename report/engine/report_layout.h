@@ -65,8 +65,9 @@ private:
         bool Sign_Line = false;           // a line to sign on after the text
         int Max_Lines = 0;                // more lines end in "…" (0: no limit)
         const Chart_Element* Chart = nullptr;   // set: the cell is this chart, painted by the chart renderer
+        bool Stamp = false;               // the marked place for the stamp, its text inside
     };
-    enum class Source { Title, Header_Line, Table_Header, Row, Empty_Text, Signatures };
+    enum class Source { Title, Header_Line, Table_Header, Row, Empty_Text, Signatures, End_Text, Stamp };
     struct Block_Source {
         Source Kind;
         int Index = 0;                    // header line or table row
@@ -92,6 +93,9 @@ private:
     std::vector<Cell> Band_Cells() const;
     Flow_Block Measure(const std::vector<Cell>& cells, Flow_Block::Kind role, double padding, const QFont& font,
                        Cell_Texts& texts);
+    // The cells of a row's later part: its 序号 and 构件名称 again, marked "（续）", where
+    // their text has been painted whole in an earlier part.
+    std::vector<Cell> Continued_Cells(const Block_Source& source, const std::vector<std::pair<int, int>>& lines) const;
     // Paints lines [first, first + count) of each cell inside the band from top, height high;
     // a block in one part has its text centred vertically, a part of a split block starts at the top.
     void Paint_Cells(QPainter& painter, const std::vector<Cell>& cells, const Cell_Texts& texts, double top,
@@ -112,6 +116,8 @@ private:
     double Left = 0, Top = 0, Width = 0, Height = 0;   // the printable area
     std::vector<double> Column_Widths;
     std::vector<int> Column_Slots;
+    std::vector<bool> Identity_Columns;     // 序号 and 构件名称: repeated on a row's continuation
+    int Signatures_Per_Row = 1;
 
     std::vector<Flow_Block> Blocks;         // the flow, in order
     std::vector<Block_Source> Sources;      // what each block shows
