@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "codec/gbk_qt.h"
 #include "report/engine/report_engine.h"
 #include "report/report_commands.h"
 #include "report/report_fields.h"
@@ -140,6 +141,44 @@ TEST_F(Series_Test, A_Component_Never_Evaluated_Shows_Dashes_Not_A_Strength_Belo
         EXPECT_FALSE(text.contains(QStringLiteral("<60.1"))) << file.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("-.-"))) << file.toStdString();
     }
+}
+
+TEST_F(Series_Test, The_Signatures_Never_Stand_Alone_On_The_Last_Page)
+{
+    Get_Config().Default_Print_Template = 0;
+    // Every count up to four pages of rows (28, 31, 52 and 67 used to leave the signature lines
+    // on a page of their own).
+    for (int count = 20; count <= 70; ++count) {
+        SCOPED_TRACE(count);
+        Project.Clear_Components();
+        Fill_Project(Project, count, 0xFFFFFFFFu);
+        for (unsigned i = 0; i < Project.Component_Count(); ++i)
+            Project.Get_Component(static_cast<int>(i))->Set_Checked(true);
+        const QString name = QStringLiteral("c%1.pdf").arg(count);
+        Export(0, name);
+        const QStringList pages = Pdf_Text(Out.filePath(name)).remove(QLatin1Char(' ')).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        ASSERT_FALSE(pages.isEmpty());
+        const QString last = pages.back();
+        EXPECT_TRUE(last.contains(QStringLiteral("检测：")) && last.contains(QStringLiteral("批准：")));
+        EXPECT_TRUE(last.contains(QStringLiteral("构件%1").arg(count))) << "the last row is on the signatures' page";
+        EXPECT_TRUE(last.contains(QStringLiteral("以下空白")));
+        EXPECT_TRUE(last.contains(QStringLiteral("检测专用章")));
+    }
+}
+
+TEST_F(Series_Test, A_Row_Split_Over_Pages_Repeats_Its_Number_And_Name_Marked_Continued)
+{
+    QString remark;
+    for (int i = 0; i < 600; ++i)
+        remark += QStringLiteral("备注很长");
+    Project.Get_Component(1)->Bak_Info = To_Gbk(remark);
+    Get_Config().Default_Print_Template = 0;
+    Export(0, QStringLiteral("split.pdf"));
+    const std::vector<Pdf_Page> pages = Pdf_Pages(Out.filePath(QStringLiteral("split.pdf")));
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_FALSE(pages[0].Text().contains(QStringLiteral("（续）")));
+    EXPECT_TRUE(pages[1].Text().contains(QStringLiteral("2（续）"))) << pages[1].Text().toStdString();
+    EXPECT_TRUE(pages[1].Text().contains(QStringLiteral("构件2（续）"))) << pages[1].Text().toStdString();
 }
 
 }  // namespace
