@@ -167,8 +167,8 @@ std::string Report_Conclusion_Text(const R_Component& component)
     if (grade.empty())
         return Utf8_To_Gbk("未给出设计强度等级");
     if (Range_Of(component.Strength_E) != Strength_Range::Within)
-        return Utf8_To_Gbk("推定值超出测强曲线范围（" + Report_Strength_Text(component.Strength_E) +
-                           "），不能由曲线判定是否满足设计强度等级 " + grade + " 要求");
+        return Utf8_To_Gbk("超出测强曲线范围（" + Report_Strength_Text(component.Strength_E) + "），不能判定是否满足 " +
+                           grade + " 要求");
     // As printed: a client compares the figure on the page with the grade.
     const double printed = std::stod(Format_Fixed(component.Strength_E, 1));
     const double required = std::stod(grade.substr(1));

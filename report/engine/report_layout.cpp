@@ -28,6 +28,18 @@ constexpr double Stamp_Width = 42.0 * Mm;    // the place for a round stamp (40 
 constexpr double Stamp_Height = 36.0 * Mm;
 const QString Continued_Mark = QStringLiteral("（续）");
 
+// A cell's text on a row's continuation: the text and the mark, the mark on a line of its own
+// where both do not fit on one (a narrow 序号 column), in half-width brackets where even the
+// mark alone would not fit.
+QString Continued_Text(const QString& text, const QFont& font, double inner_width)
+{
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(text + Continued_Mark) <= inner_width)
+        return text + Continued_Mark;
+    const QString mark = metrics.horizontalAdvance(Continued_Mark) <= inner_width ? Continued_Mark : QStringLiteral("(续)");
+    return text + QChar(QChar::LineSeparator) + mark;
+}
+
 QFont Make_Font(const Template_Font& wanted, const Report_Template& definition)
 {
     QFont font;
@@ -239,7 +251,7 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
                 if (!Identity_Columns[c] || cells[c].Text.isEmpty())
                     cells[c].Text.clear();
                 else
-                    cells[c].Text += Continued_Mark;
+                    cells[c].Text = Continued_Text(cells[c].Text, Body_Font, Inner_Width(cells[c].Width, cells[c].Frame));
             const Flow_Block marks = Measure(cells, Flow_Block::Kind::Table_Row, Pad_Y, Body_Font, none);
             block.Continued_Min = Whole_Text(marks) > block.Min_Text ? Whole_Text(marks) : 0;
         }
@@ -478,7 +490,7 @@ void Report_Layout::Paint(QPainter& painter, int page, int pages_before, int tot
             Cell_Texts texts = Block_Texts[part.Block];
             std::vector<std::pair<int, int>> lines = part.Lines;
             for (size_t c = 0; c < cells.size() && c < texts.size(); ++c)
-                if (cells[c].Text.endsWith(Continued_Mark) && lines[c].second == 0) {
+                if (lines[c].second == 0 && !cells[c].Text.isEmpty() && Identity_Columns[c]) {
                     texts[c].reset();
                     lines[c] = {0, -1};
                 }
@@ -500,7 +512,7 @@ std::vector<Report_Layout::Cell> Report_Layout::Continued_Cells(const Block_Sour
         // Only a cell with nothing left to show: one whose text itself continues shows its rest.
         const bool finished = lines[c].second == 0;
         if (Identity_Columns[c] && finished && !cells[c].Text.isEmpty())
-            cells[c].Text += Continued_Mark;
+            cells[c].Text = Continued_Text(cells[c].Text, *cells[c].Font, Inner_Width(cells[c].Width, cells[c].Frame));
     }
     return cells;
 }

@@ -82,8 +82,8 @@ TEST(Report_Value_Forms, The_Conclusion_Compares_The_Printed_Estimate_With_The_D
         {"printed as 70.0: judged as printed", 2, 69.96f, "满足设计强度等级 C70 要求"},
         {"printed as 69.9", 2, 69.94f, "不满足设计强度等级 C70 要求"},
         {"never evaluated", 1, 0.0f, "-.-"},
-        {"below the curve: no guess", 0, 55.0f, "推定值超出测强曲线范围（<60.1），不能由曲线判定是否满足设计强度等级 C50 要求"},
-        {"above the curve: no guess either", 1, 95.0f, "推定值超出测强曲线范围（>90.0），不能由曲线判定是否满足设计强度等级 C60 要求"},
+        {"below the curve: no guess", 0, 55.0f, "超出测强曲线范围（<60.1），不能判定是否满足 C50 要求"},
+        {"above the curve: no guess either", 1, 95.0f, "超出测强曲线范围（>90.0），不能判定是否满足 C60 要求"},
         {"no design grade", 6, 66.7f, "未给出设计强度等级"},
     };
     for (const Case& c : cases) {
@@ -173,7 +173,7 @@ TEST_F(Fill_Test, Each_Group_Sets_Its_Fields_In_Their_Value_Forms)
         {"R1", "41"}, {"R4", "7"}, {"R16", "56"},
         {"批测区数", "3"}, {"批强度平均值", "80.2 MPa"}, {"批强度标准差", "1.00 MPa"},
         {"批强度最小值", "79.2 MPa"}, {"批强度推定值", "79.2 MPa"},
-        {"检测结论", "推定值超出测强曲线范围（>90.0），不能由曲线判定是否满足设计强度等级 C70 要求"},
+        {"检测结论", "超出测强曲线范围（>90.0），不能判定是否满足 C70 要求"},
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ(record[name], value) << name.toStdString();

@@ -177,8 +177,13 @@ TEST_F(Series_Test, A_Row_Split_Over_Pages_Repeats_Its_Number_And_Name_Marked_Co
     const std::vector<Pdf_Page> pages = Pdf_Pages(Out.filePath(QStringLiteral("split.pdf")));
     ASSERT_GE(pages.size(), 2u);
     EXPECT_FALSE(pages[0].Text().contains(QStringLiteral("（续）")));
-    EXPECT_TRUE(pages[1].Text().contains(QStringLiteral("2（续）"))) << pages[1].Text().toStdString();
+    // The narrow 序号 column puts the mark under the number.
+    EXPECT_EQ(pages[1].Text().count(QStringLiteral("续")), 2) << pages[1].Text().toStdString();
     EXPECT_TRUE(pages[1].Text().contains(QStringLiteral("构件2（续）"))) << pages[1].Text().toStdString();
+    bool number = false;
+    for (const Pdf_Word& word : pages[1].Words)
+        number = number || word.Text == QStringLiteral("2");
+    EXPECT_TRUE(number) << "the row's number again";
 }
 
 }  // namespace
