@@ -288,7 +288,35 @@ bool Report_Engine::Choose_Printer(QPrinter& printer, QWidget* parent, bool seri
         if (auto* file_name = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
             file_name->setText(QDir(Pdf_Folder).filePath(QString(title).replace(QLatin1Char('/'), QLatin1Char('_')) +
                                                          QStringLiteral(".pdf")));
-    return Dialogs().Exec(dialog) == QDialog::Accepted;
+    if (Dialogs().Exec(dialog) != QDialog::Accepted)
+        return false;
+    Keep_Template_Paper(printer);
+    return true;
+}
+
+// The report is laid out for its template's paper, so that paper is what it is printed on. Qt's
+// dialog cannot show a custom paper size and hands back Letter for it; any other paper picked
+// in the dialog is not used either, and the user is told so.
+void Report_Engine::Keep_Template_Paper(QPrinter& printer) const
+{
+    if (!Template)
+        return;
+    const QPageLayout chosen = printer.pageLayout();
+    if (chosen.pageSize().isEquivalentTo(Template->Paper) && chosen.orientation() == Template->Orientation)
+        return;
+    const bool dialog_fallback = Template->Paper.id() == QPageSize::Custom && chosen.pageSize().id() == QPageSize::Letter &&
+                                 chosen.orientation() == Template->Orientation;
+    Set_Up_Device(printer);
+    if (dialog_fallback)
+        return;
+    auto name = [](const QPageSize& size, QPageLayout::Orientation orientation) {
+        QSizeF mm = size.size(QPageSize::Millimeter);
+        if (orientation == QPageLayout::Landscape)
+            mm.transpose();
+        return QStringLiteral("%1 mm × %2 mm").arg(mm.width(), 0, 'f', 0).arg(mm.height(), 0, 'f', 0);
+    };
+    Dialogs().Message(QStringLiteral("报表按模版规定的纸张（%1）输出，打印对话框中选择的纸张（%2）未被采用。")
+                          .arg(name(Template->Paper, Template->Orientation), name(chosen.pageSize(), chosen.orientation())));
 }
 
 bool Report_Engine::Use_Named_Printer(QPrinter& printer, const QString& printer_name)

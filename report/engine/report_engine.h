@@ -136,7 +136,8 @@ public:
 
     // Gives printer this report's paper and shows the print dialog (through the dialog seam).
     // series: the choices are for several reports in turn, so no page range is offered. False
-    // when cancelled.
+    // when cancelled. A paper other than the template's picked in the dialog is not used (the
+    // pages are laid out for the template's); a message says so.
     bool Choose_Printer(QPrinter& printer, QWidget* parent, bool series = false);
     // Makes printer the printer of that name with this report's paper, as Choose_Printer does
     // but without the dialog. False when no printer has that name (Last_Error tells).
@@ -197,6 +198,7 @@ private:
     QStringList Known_Fields;
     QString Pdf_Folder;
     bool Print_To_Pdf_File(const QString& path, int first, int last);
+    void Keep_Template_Paper(QPrinter& printer) const;
     Pdf_Metadata Metadata;
     int Numbering_Before = 0;
     int Numbering_Total = 0;

@@ -330,6 +330,26 @@ TEST_F(Command_Test, A_Custom_Paper_Size_Comes_Out_In_Print_And_Pdf)
     }
 }
 
+TEST_F(Command_Test, Another_Paper_Picked_In_The_Print_Dialog_Is_Not_Used_And_The_User_Is_Told)
+{
+    Fill_Project(Project, 2, 0b11);
+    Use_Print_Choice(0);   // the component template: A4 portrait
+    QTemporaryDir out;
+    const QString printed = out.filePath("printed.pdf");
+    Dialogs->Exec_Next([&](QDialog& dialog) {
+        const int result = Accept_To_Pdf(dialog, printed);
+        dynamic_cast<QPrintDialog&>(dialog).printer()->setPageSize(QPageSize(QPageSize::A5));   // the user's pick
+        return result;
+    });
+    Run_Report_Command(Context, Report_Output::Print);
+    ASSERT_EQ(Dialogs->Messages().size(), 1);
+    EXPECT_EQ(Dialogs->Messages()[0], QStringLiteral("报表按模版规定的纸张（210 mm × 297 mm）输出，打印对话框中选择的纸张（148 mm × 210 mm）未被采用。"));
+    const std::vector<Pdf_Page> pages = Pdf_Pages(printed);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NEAR(pages[0].Width, 210 * 72 / 25.4, 1);
+    EXPECT_NEAR(pages[0].Height, 297 * 72 / 25.4, 1);
+}
+
 TEST_F(Command_Test, A_Template_That_Cannot_Hold_A_Row_Or_Names_An_Unknown_Field_Is_Refused_By_Name)
 {
     struct Case {
