@@ -2,6 +2,7 @@
 
 #include <QPrinter>
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 #include "codec/gbk_qt.h"
@@ -189,6 +190,30 @@ struct Series_Progress {
     bool Cancelled() const { return Shown && Shown->Series_Cancelled(); }
 };
 
+// Characters no font can draw, gathered over the reports of one command, said once at its end.
+struct Missing_Glyphs {
+    std::vector<char32_t> Characters;
+    void Take(const Report_Engine& report)
+    {
+        for (const char32_t c : report.Missing_Characters())
+            if (std::find(Characters.begin(), Characters.end(), c) == Characters.end())
+                Characters.push_back(c);
+    }
+    ~Missing_Glyphs()
+    {
+        if (Characters.empty())
+            return;
+        QStringList named;
+        for (const char32_t c : Characters)
+            named << QStringLiteral("U+%1 ").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'))) +
+                         QString::fromUcs4(&c, 1);
+        Dialogs().Message(QStringLiteral("报表中有 %1 个字符没有可用的字体，已显示为“%2”：%3")
+                              .arg(Characters.size())
+                              .arg(QChar(Report_Engine::Missing_Glyph_Mark))
+                              .arg(named.join(QStringLiteral("、"))));
+    }
+};
+
 }  // namespace
 
 bool Produce_Report_Series(Report_Command_Context& context, Template_Kind kind, const Report_Sink& output,
@@ -196,10 +221,12 @@ bool Produce_Report_Series(Report_Command_Context& context, Template_Kind kind, 
 {
     Report_Engine& report = *context.Preview->Grid_Report;
     report.Set_Page_Numbering(0, 0);
+    Missing_Glyphs missing;
     if (kind == Template_Kind::Component) {
         context.Preview->Set_Report_Mode(1);
         Set_Metadata(context, report, nullptr, 0);
         output(report, nullptr, -1);
+        missing.Take(report);
         return !report.Was_Cancelled();
     }
     context.Preview->Set_Report_Mode(0);
@@ -238,6 +265,7 @@ bool Produce_Report_Series(Report_Command_Context& context, Template_Kind kind, 
         Set_Metadata(context, report, sequence == Page_Sequence::Per_Report ? components[k] : components.front(),
                      sequence == Page_Sequence::Per_Report ? 1 : count);
         const bool go_on = output(report, components[k], positions[k]);
+        missing.Take(report);
         before += report.Page_Count();
         if (report.Was_Cancelled() || progress.Cancelled()) {
             report.Set_Page_Numbering(0, 0);

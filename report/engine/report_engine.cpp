@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -144,6 +146,7 @@ int Report_Engine::Produce_Records()
     }
     if (!Cancel_Requested)
         emit Records_Progress(int(Record_Table.size()));
+    Replace_Missing_Glyphs();
     Charts = {Component_Chart_Data{}, Batch_Chart_Data{}};
     std::get<Batch_Chart_Data>(Charts[1]).Message = QStringLiteral("无测区数据");
     for (Chart_Kind kind : {Chart_Kind::Component, Chart_Kind::Batch})
@@ -166,6 +169,47 @@ int Report_Engine::Produce_Records()
     Produced = true;
     emit Pages_Changed();
     return int(Record_Table.size());
+}
+
+void Report_Engine::Replace_Missing_Glyphs()
+{
+    Missing.clear();
+    if (!Template || Cancel_Requested)
+        return;
+    // The font falls back through every installed face, so what it cannot draw no face can.
+    const QFontMetricsF metrics(Report_Font(Template->Body_Font, *Template));
+    QHash<char32_t, bool> drawable;
+    auto can_draw = [&](char32_t c) {
+        auto known = drawable.constFind(c);
+        if (known == drawable.constEnd())
+            known = drawable.insert(c, c < 0x20 || metrics.inFontUcs4(c));
+        return *known;
+    };
+    for (auto& record : Record_Table) {
+        for (QString& value : record) {
+            // Most values are drawn as they are: look first, rebuild only a value that needs it.
+            bool whole = true;
+            for (qsizetype i = 0; i < value.size() && whole; ++i) {
+                char32_t c = value[i].unicode();
+                if (value[i].isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate())
+                    c = QChar::surrogateToUcs4(value[i], value[++i]);
+                whole = can_draw(c);
+            }
+            if (whole)
+                continue;
+            QString shown;
+            for (const char32_t c : value.toUcs4()) {
+                if (can_draw(c)) {
+                    shown += QString::fromUcs4(&c, 1);
+                    continue;
+                }
+                shown += QChar(Missing_Glyph_Mark);
+                if (std::find(Missing.begin(), Missing.end(), c) == Missing.end())
+                    Missing.push_back(c);
+            }
+            value = shown;
+        }
+    }
 }
 
 int Report_Engine::Record_Count() const { return int(Record_Table.size()); }

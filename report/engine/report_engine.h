@@ -119,6 +119,11 @@ public:
     // Gives a printer or PDF writer this report's paper size and orientation with zero margins.
     void Set_Up_Device(QPagedPaintDevice& device) const;
 
+    // Characters of the records produced last that no installed font can draw, in order of first
+    // appearance: they are shown as Missing_Glyph_Mark instead of vanishing from the page.
+    const std::vector<char32_t>& Missing_Characters() const { return Missing; }
+    static constexpr char16_t Missing_Glyph_Mark = u'〓';
+
     // Whether the pages of the records produced last fit the paper: false when not even one row
     // fits on an empty page (Last_Error says so, naming the template); there are no pages then.
     bool Fits() const;
@@ -198,6 +203,8 @@ private:
     QStringList Known_Fields;
     QString Pdf_Folder;
     bool Print_To_Pdf_File(const QString& path, int first, int last);
+    void Replace_Missing_Glyphs();
+    std::vector<char32_t> Missing;
     void Keep_Template_Paper(QPrinter& printer) const;
     Pdf_Metadata Metadata;
     int Numbering_Before = 0;

@@ -40,7 +40,9 @@ QString Continued_Text(const QString& text, const QFont& font, double inner_widt
     return text + QChar(QChar::LineSeparator) + mark;
 }
 
-QFont Make_Font(const Template_Font& wanted, const Report_Template& definition)
+}   // namespace
+
+QFont Report_Font(const Template_Font& wanted, const Report_Template& definition)
 {
     QFont font;
     QStringList families;
@@ -58,6 +60,8 @@ QFont Make_Font(const Template_Font& wanted, const Report_Template& definition)
     font.setKerning(false);
     return font;
 }
+
+namespace {
 
 Qt::Alignment To_Qt(Cell_Align align)
 {
@@ -111,14 +115,14 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
                              const std::vector<Chart_Data>& charts, const Measure_Progress& measured)
     : Definition(definition), Records(records), Charts(charts), Field_Order(definition.Field_Names())
 {
-    Chart_Font = Make_Font({definition.Header_Font.Family, 8, false}, definition);
-    Title_Font = Make_Font(definition.Title_Font, definition);
-    Header_Font = Make_Font(definition.Header_Font, definition);
-    Body_Font = Make_Font(definition.Body_Font, definition);
-    Table_Header_Font = Make_Font(definition.Table_Header_Font, definition);
-    Footer_Font = Make_Font(definition.Footer_Font, definition);
-    Band_Font = Make_Font(definition.Page_Header_Font, definition);
-    Signature_Font = Make_Font(definition.Signature_Font, definition);
+    Chart_Font = Report_Font({definition.Header_Font.Family, 8, false}, definition);
+    Title_Font = Report_Font(definition.Title_Font, definition);
+    Header_Font = Report_Font(definition.Header_Font, definition);
+    Body_Font = Report_Font(definition.Body_Font, definition);
+    Table_Header_Font = Report_Font(definition.Table_Header_Font, definition);
+    Footer_Font = Report_Font(definition.Footer_Font, definition);
+    Band_Font = Report_Font(definition.Page_Header_Font, definition);
+    Signature_Font = Report_Font(definition.Signature_Font, definition);
 
     QSizeF paper = definition.Paper.size(QPageSize::Millimeter);
     if (definition.Orientation == QPageLayout::Landscape)

@@ -25,6 +25,10 @@ class QTextLayout;
 
 inline constexpr double Layout_Units_Per_Mm = 100;
 
+// The face a report paints wanted with: the template's family, its Latin face and the CJK faces
+// for what they lack, sized in layout units.
+QFont Report_Font(const Template_Font& wanted, const Report_Template& definition);
+
 struct Report_Layout {
     // records: the posted records, one value per slot in the order of Report_Template::Field_Names;
     // charts: what the chart elements show, indexed by Chart_Kind. measured, if given, hears every

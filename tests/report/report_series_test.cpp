@@ -186,4 +186,19 @@ TEST_F(Series_Test, A_Row_Split_Over_Pages_Repeats_Its_Number_And_Name_Marked_Co
     EXPECT_TRUE(number) << "the row's number again";
 }
 
+TEST_F(Series_Test, Characters_No_Font_Has_Show_A_Mark_And_Are_Named_In_One_Warning)
+{
+    // U+20000 and U+2A6D6 (CJK extension B): no installed face draws them.
+    Project.Get_Component(0)->Component_Name = To_Gbk(QString::fromUcs4(U"梁\U00020000"));
+    Project.Get_Component(2)->Component_Name = To_Gbk(QString::fromUcs4(U"柱\U0002A6D6\U00020000"));
+    Get_Config().Pdf_Files = 0;
+    ASSERT_TRUE(Export_Report_Pdf(Context, fs::path(Out.filePath(QStringLiteral("glyphs.pdf")).toStdU16String())));
+    ASSERT_EQ(Dialogs->Messages().size(), 1) << "one warning for the whole series";
+    EXPECT_EQ(Dialogs->Messages()[0],
+              QString::fromUcs4(U"报表中有 2 个字符没有可用的字体，已显示为“〓”：U+20000 \U00020000、U+2A6D6 \U0002A6D6"));
+    const QString text = Pdf_Text(Out.filePath(QStringLiteral("glyphs.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("梁〓"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("柱〓〓")));
+}
+
 }  // namespace
