@@ -267,7 +267,11 @@ int Run_Report(const QStringList& arguments)
     int pages = 0;
     if (!Write_Report_Pdf(context, kind, To_Path(full_name), files, &pages))   // its message through the console seam
         return Failed;
-    Print_Line(QStringLiteral("%1 页已写入 %2").arg(pages).arg(full_name));
+    const QStringList written = Report_Pdf_Targets(project, kind, full_name, files);
+    if (written.size() == 1)
+        Print_Line(QStringLiteral("%1 页已写入 %2").arg(pages).arg(written.front()));
+    else
+        Print_Line(QStringLiteral("%1 页已写入 %2 个文件：\n%3").arg(pages).arg(written.size()).arg(written.join(QLatin1Char('\n'))));
     return Done;
 }
 

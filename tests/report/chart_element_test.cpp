@@ -223,3 +223,24 @@ TEST(Chart_Element, Without_A_Chart_Source_The_Chart_Says_There_Is_No_Data)
 }
 
 }  // namespace
+
+namespace {
+
+// 62.35 is held as 62.3499985: the window's offset shows 62.4, a report 62.3. A chart painted in
+// a report gives the figure the report's value, the chart window the panel's.
+TEST(Chart_Element, A_Chart_In_A_Report_Gives_Each_Figure_The_Value_Of_The_Reports_Table)
+{
+    R_Component component;
+    component.Add_Area();
+    component.Strength_Avg = 62.35f;
+    component.Strength_E = 62.35f;
+    const Component_Chart_Data in_report = Component_Chart_Of(&component, Figure_Rule::Report);
+    const Component_Chart_Data in_window = Component_Chart_Of(&component, Figure_Rule::Window);
+    EXPECT_EQ(in_report.Mean_Text + QStringLiteral(" MPa"), QString::fromStdString(Report_Mean_Text(component.Strength_Avg)));
+    EXPECT_EQ(in_report.Estimate_Text + QStringLiteral(" MPa"), QString::fromStdString(Report_Strength_Text(component.Strength_E)));
+    EXPECT_EQ(in_report.Mean_Text, QStringLiteral("62.3"));
+    EXPECT_EQ(in_window.Mean_Text, QStringLiteral("62.4")) << "the chart window follows the panel";
+    EXPECT_EQ(in_window.Estimate_Text, QStringLiteral("62.4"));
+}
+
+}  // namespace
