@@ -139,8 +139,9 @@ Break_Result Page_Breaker::Break(const std::vector<Flow_Block>& blocks) const
         const double kept = block.Keep_With_Previous ? 0 : Kept_After(blocks, b);
         const bool repeats_header = block.Role == Flow_Block::Kind::Table_Row && in_table && Table_Header >= 0;
         const double header_height =
-            repeats_header ? Part_Height(blocks[Table_Header], Rest(blocks[Table_Header], std::vector<int>(blocks[Table_Header].Cells.size(), 0)), true)
-                           : 0;
+            repeats_header
+                ? Part_Height(blocks[Table_Header], Rest(blocks[Table_Header], std::vector<int>(blocks[Table_Header].Cells.size(), 0)), true)
+                : 0;
         for (;;) {
             if (repeats_header && fresh && y == 0) {
                 const Flow_Block& header = blocks[Table_Header];
@@ -157,49 +158,38 @@ Break_Result Page_Breaker::Break(const std::vector<Flow_Block>& blocks) const
                 new_page();   // whole, with what is kept with it, on the next page
                 continue;
             }
-            if (kept > 0 && !kept_fits && !block.Keep_Whole && rest_height <= room + Tolerance) {
-                // Too tall to go on whole with them: its last line goes with them.
-                const auto lines = Take(block, next, std::min(room - 2 * block.Padding,
-                                                              Text_Height(block, rest) - Last_Line(block, next) - Tolerance));
+            // Places the lines of each cell that fit into a text height of limit as a part of the
+            // block and goes on to the next page; false when that makes no part here. A block
+            // starts on a page that has other content only with a line of each cell.
+            auto split = [&](double limit) {
+                const auto lines = Take(block, next, limit);
                 bool any = false, every = true;
                 for (size_t c = 0; c < lines.size(); ++c) {
                     any = any || lines[c].second > 0;
                     every = every && (lines[c].second > 0 || rest[c].second == 0);
                 }
-                if (any && (fresh || continued || every)) {
-                    y += gap;
-                    place(b, lines, Part_Height(block, lines, !continued), continued, false);
-                    for (size_t c = 0; c < lines.size(); ++c)
-                        next[c] += lines[c].second;
-                    continued = true;
-                    new_page();
-                    continue;
-                }
-            }
+                if (!any || !(fresh || continued || every))
+                    return false;
+                y += gap;
+                place(b, lines, Part_Height(block, lines, !continued), continued, false);
+                for (size_t c = 0; c < lines.size(); ++c)
+                    next[c] += lines[c].second;
+                continued = true;
+                new_page();
+                return true;
+            };
+            // Too tall to go on whole with what is kept with it: its last line goes with them.
+            if (kept > 0 && !kept_fits && !block.Keep_Whole && rest_height <= room + Tolerance &&
+                split(std::min(room - 2 * block.Padding, Text_Height(block, rest) - Last_Line(block, next) - Tolerance)))
+                continue;
             if (rest_height <= room + Tolerance) {
                 y += gap;
                 place(b, rest, rest_height, continued, !continued);
                 fresh = false;
                 break;
             }
-            if (!block.Keep_Whole) {
-                const auto lines = Take(block, next, room - 2 * block.Padding);
-                bool any = false, every = true;
-                for (size_t c = 0; c < lines.size(); ++c) {
-                    any = any || lines[c].second > 0;
-                    every = every && (lines[c].second > 0 || rest[c].second == 0);
-                }
-                // A block starts on a page that has other content only with a line of each cell.
-                if (any && (fresh || continued || every)) {
-                    y += gap;
-                    place(b, lines, Part_Height(block, lines, !continued), continued, false);
-                    for (size_t c = 0; c < lines.size(); ++c)
-                        next[c] += lines[c].second;
-                    continued = true;
-                    new_page();
-                    continue;
-                }
-            }
+            if (!block.Keep_Whole && split(room - 2 * block.Padding))
+                continue;
             if (fresh)
                 return fail(b);
             new_page();
