@@ -177,10 +177,12 @@ struct Series_Progress {
         if (Shown)
             Shown->Begin_Series(steps);
     }
-    ~Series_Progress()
+    ~Series_Progress() { Finish(); }
+    void Finish()
     {
         if (Shown)
             Shown->End_Series();
+        Shown = nullptr;
     }
     void Step(int index) const
     {
@@ -241,8 +243,11 @@ bool Produce_Report_Series(Report_Command_Context& context, Template_Kind kind, 
         }
     const int count = static_cast<int>(components.size());
     const bool numbered = sequence == Page_Sequence::Whole_Series && count > 1;
-    const Series_Progress progress(with_progress ? context.Preview->Progress : nullptr, numbered ? 2 * count : count);
+    // The count runs under the progress window even for the preview, whose windows then follow.
+    Series_Progress progress(with_progress || numbered ? context.Preview->Progress : nullptr,
+                             numbered && with_progress ? 2 * count : count);
     int total = 0;
+    std::vector<int> pages(components.size(), 0);   // of each report, as counted
     if (numbered) {
         // The footer's page count is the whole series': lay every report out once to count.
         for (int k = 0; k < count; ++k) {
@@ -253,8 +258,11 @@ bool Produce_Report_Series(Report_Command_Context& context, Template_Kind kind, 
                 report.Set_Page_Numbering(0, 0);
                 return false;
             }
-            total += report.Page_Count();
+            pages[k] = report.Page_Count();
+            total += pages[k];
         }
+        if (!with_progress)
+            progress.Finish();
     }
     int before = 0;
     for (int k = 0; k < count; ++k) {
@@ -266,7 +274,7 @@ bool Produce_Report_Series(Report_Command_Context& context, Template_Kind kind, 
                      sequence == Page_Sequence::Per_Report ? 1 : count);
         const bool go_on = output(report, components[k], positions[k]);
         missing.Take(report);
-        before += report.Page_Count();
+        before += pages[k];
         if (report.Was_Cancelled() || progress.Cancelled()) {
             report.Set_Page_Numbering(0, 0);
             return false;

@@ -57,7 +57,7 @@ enum class Page_Sequence { Whole_Series, Per_Report };
 // component, in list order, with that component and its 0-based position. output answers false
 // to stop the series. A series numbered as a whole is laid out once first to count its pages.
 // with_progress: one progress window, with its cancel button, covers the whole series (not for
-// the preview, whose windows the user closes one by one). False when the user cancelled it.
+// the preview, whose windows the user closes one by one: there it covers the count only). False when the user cancelled it.
 using Report_Sink = std::function<bool(Report_Engine& report, const R_Component* component, int position)>;
 bool Produce_Report_Series(Report_Command_Context& context, Template_Kind kind, const Report_Sink& output,
                            Page_Sequence sequence = Page_Sequence::Whole_Series, bool with_progress = true);

@@ -330,6 +330,21 @@ TEST_F(Command_Test, A_Custom_Paper_Size_Comes_Out_In_Print_And_Pdf)
     }
 }
 
+TEST_F(Command_Test, Previewed_Area_Reports_Are_Numbered_As_One_Series)
+{
+    Fill_Project(Project, 4, 0b1101);   // three checked components, one page each
+    Use_Print_Choice(1);
+    std::vector<std::pair<int, int>> numbering;
+    for (int i = 0; i < 3; ++i)
+        Dialogs->Exec_Next([&](QDialog&) {
+            numbering.emplace_back(Preview.Grid_Report->Pages_Before(), Preview.Grid_Report->Numbered_Total());
+            return int(QDialog::Rejected);
+        });
+    Run_Report_Command(Context, Report_Output::Preview);
+    EXPECT_EQ(numbering, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}})) << "第 n 页 共 3 页 through the series";
+    EXPECT_EQ(Preview.Grid_Report->Numbered_Total(), 0) << "a later report numbers its own pages";
+}
+
 TEST_F(Command_Test, Another_Paper_Picked_In_The_Print_Dialog_Is_Not_Used_And_The_User_Is_Told)
 {
     Fill_Project(Project, 2, 0b11);
