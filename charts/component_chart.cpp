@@ -138,10 +138,13 @@ void Paint_Component_Chart(QPainter& painter, const QRectF& target, const QFont&
                                  Qt::AlignHCenter | Qt::AlignVCenter, QString::number(i + 1));
             }
         }
-        // Whiskers: the strengths of the lowest and highest kept reading of each area.
+        // Whiskers: the strengths of the lowest and highest kept reading of each area; none for an
+        // area outside the curve's range, whose readings give no strength to draw.
         painter.setPen(Pen(Chart_Colors::Whisker, m.Line_Width * 1.5));
         for (int i = 0; i < frame.Bar_Count; ++i) {
             const Area_Bar& bar = data.Bars[i];
+            if (!bar.Computed || bar.Range != Strength_Range::Within)
+                continue;
             const double x = frame.Slot(i).center().x();
             const double low = frame.Y_Of(bar.Whisker_Low), high = frame.Y_Of(bar.Whisker_High);
             const double cap = std::min(frame.Bar(i, bar).width() * 0.25, m.Unit * 0.5);

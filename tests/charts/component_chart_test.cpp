@@ -57,14 +57,17 @@ TEST_P(Component_Chart, Bars_Whiskers_And_Lines_Sit_At_Their_Strengths)
             EXPECT_LT(strength, 60.1f);
             EXPECT_NEAR(*top_row, plot.bottom() - plot.height() * Out_Of_Range_Stub_Share, 2.5);
             EXPECT_GT(*top_row, Expected_Y(plot, 60.1) + 20) << "no height to read a strength off";
-            break;
+            EXPECT_FALSE(First_Row(image, int(slot.center().x()), Expected_Y(plot, 60.1) + 3, *top_row - 3 * 12,
+                                   Chart_Colors::Whisker))
+                << "no whisker: the readings give no strength the curve knows";
+            continue;
         case Strength_Range::Above: {   // a short stub hanging from the top, not a bar up to it
             EXPECT_GT(strength, 90.0f);
             EXPECT_NEAR(*top_row, plot.top(), 2.5);
             const double stub_end = plot.top() + plot.height() * Out_Of_Range_Stub_Share;
             EXPECT_FALSE(First_Row(image, x, stub_end + 3, plot.bottom(), Chart_Colors::Out_Of_Range, 0.15))
                 << "nothing of the marker below the stub";
-            continue;   // its whisker lies above the axis, on the frame and the stub
+            continue;   // no whisker either
         }
         }
         // The whisker spans the strengths of the lowest and highest kept reading (base -2, +2).
