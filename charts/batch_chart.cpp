@@ -48,6 +48,8 @@ std::vector<Legend_Entry> Batch_Legend(const Batch_Chart_Data& data)
     }
     if (data.Below_Count + data.Above_Count > 0)
         legend.push_back({Sample::Hatch, Chart_Colors::Out_Of_Range, QStringLiteral("超出范围")});
+    if (data.Not_Computed_Count > 0)
+        legend.push_back({Sample::None, QColor(), QStringLiteral("未计算 %1").arg(data.Not_Computed_Count)});
     return legend;
 }
 

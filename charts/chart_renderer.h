@@ -30,6 +30,8 @@ inline const QColor Whisker{0x20, 0x20, 0x20};
 
 inline constexpr double Component_Axis_Low_Mpa = 40;
 inline constexpr double Component_Axis_High_Mpa = 100;
+// Height of the stub that marks an area outside the limits, as a share of the plot's height.
+inline constexpr double Out_Of_Range_Stub_Share = 0.06;
 
 // Where the component chart puts things, in the painter's units.
 struct Component_Chart_Frame {

@@ -19,7 +19,8 @@ std::vector<Legend_Entry> Component_Legend(const Component_Chart_Data& data)
         {Sample::Line, Chart_Colors::Mean, QStringLiteral("平均值 ") + Mpa(data.Mean_Text)},
         {Sample::Line, Chart_Colors::Estimate, QStringLiteral("推定值 ") + Mpa(data.Estimate_Text)},
     };
-    if (std::any_of(data.Bars.begin(), data.Bars.end(), [](const Area_Bar& bar) { return bar.Range != Strength_Range::Within; }))
+    if (std::any_of(data.Bars.begin(), data.Bars.end(),
+                    [](const Area_Bar& bar) { return bar.Computed && bar.Range != Strength_Range::Within; }))
         legend.push_back({Sample::Hatch, Chart_Colors::Out_Of_Range, QStringLiteral("超出范围")});
     legend.push_back({Sample::Line, Chart_Colors::Whisker, QStringLiteral("读数范围")});
     return legend;
@@ -50,12 +51,18 @@ QRectF Component_Chart_Frame::Bar(int area, const Area_Bar& bar) const
 {
     const QRectF slot = Slot(area);
     const double width = slot.width() * 0.6;
-    double top = Y_Of(bar.Strength);
+    const double left = slot.center().x() - width / 2;
+    if (!bar.Computed)
+        return QRectF(left, Plot.bottom(), width, 0);
+    // Outside the limits the value is not known to the curve: a short stub at the edge it lies
+    // beyond, so that no height can be read off as a strength.
+    const double stub = Plot.height() * Out_Of_Range_Stub_Share;
     if (bar.Range == Strength_Range::Below)
-        top = Y_Of(Strength_Lower_Limit);
-    else if (bar.Range == Strength_Range::Above)
-        top = Plot.top();
-    return QRectF(slot.center().x() - width / 2, top, width, Plot.bottom() - top);
+        return QRectF(left, Plot.bottom() - stub, width, stub);
+    if (bar.Range == Strength_Range::Above)
+        return QRectF(left, Plot.top(), width, stub);
+    const double top = Y_Of(bar.Strength);
+    return QRectF(left, top, width, Plot.bottom() - top);
 }
 
 Component_Chart_Frame Lay_Out_Component_Chart(const QRectF& target, const QFont& font, const Component_Chart_Data& data)
@@ -103,16 +110,26 @@ void Paint_Component_Chart(QPainter& painter, const QRectF& target, const QFont&
         for (int i = 0; i < frame.Bar_Count; ++i) {
             const Area_Bar& bar = data.Bars[i];
             const QRectF rect = frame.Bar(i, bar);
-            if (bar.Range == Strength_Range::Within) {
+            const bool named = slot_width >= m.Width_Of(QStringLiteral(">90.0"));
+            if (!bar.Computed) {
+                // Never evaluated: no bar, only the panel's "-.-" at the foot of the slot.
+                if (named) {
+                    painter.setPen(Out_Of_Range_Text);
+                    painter.drawText(QRectF(rect.left(), plot.bottom() - m.Line_Height * 1.1, rect.width(), m.Line_Height),
+                                     Qt::AlignCenter, QStringLiteral("-.-"));
+                }
+            } else if (bar.Range == Strength_Range::Within) {
                 painter.fillRect(rect, Chart_Colors::Bar);
             } else {
                 Paint_Out_Of_Range(painter, rect, m);
-                // Named at the foot of the marker, clear of the whisker above.
-                if (slot_width >= m.Width_Of(QStringLiteral(">90.0"))) {
-                    const QString text = bar.Range == Strength_Range::Below ? QStringLiteral("<60.1") : QStringLiteral(">90.0");
-                    const QRectF label(rect.left(), rect.bottom() - m.Line_Height * 1.1, rect.width(), m.Line_Height);
+                // Named beside the stub, on the side of the plot's inside.
+                if (named) {
+                    const bool below = bar.Range == Strength_Range::Below;
+                    const QRectF label(rect.left() - slot_width * 0.2,
+                                       below ? rect.top() - m.Line_Height * 1.05 : rect.bottom() + m.Line_Height * 0.05,
+                                       rect.width() + slot_width * 0.4, m.Line_Height);
                     painter.setPen(Out_Of_Range_Text);
-                    painter.drawText(label, Qt::AlignCenter, text);
+                    painter.drawText(label, Qt::AlignCenter, below ? QStringLiteral("<60.1") : QStringLiteral(">90.0"));
                 }
             }
             if ((i + 1) % step == 0 || (i == 0 && step >= 5)) {
@@ -121,10 +138,13 @@ void Paint_Component_Chart(QPainter& painter, const QRectF& target, const QFont&
                                  Qt::AlignHCenter | Qt::AlignVCenter, QString::number(i + 1));
             }
         }
-        // Whiskers: the strengths of the lowest and highest kept reading of each area.
+        // Whiskers: the strengths of the lowest and highest kept reading of each area; none for an
+        // area outside the curve's range, whose readings give no strength to draw.
         painter.setPen(Pen(Chart_Colors::Whisker, m.Line_Width * 1.5));
         for (int i = 0; i < frame.Bar_Count; ++i) {
             const Area_Bar& bar = data.Bars[i];
+            if (!bar.Computed || bar.Range != Strength_Range::Within)
+                continue;
             const double x = frame.Slot(i).center().x();
             const double low = frame.Y_Of(bar.Whisker_Low), high = frame.Y_Of(bar.Whisker_High);
             const double cap = std::min(frame.Bar(i, bar).width() * 0.25, m.Unit * 0.5);

@@ -328,7 +328,7 @@ int Run_Report(const Cli_Arguments& arguments)
 {
     const Parsed parsed =
         Parse(arguments, {QStringLiteral("-o"), QStringLiteral("--kind"), QStringLiteral("--template")},
-              {QStringLiteral("--all")});
+              {QStringLiteral("--all"), QStringLiteral("--per-component")});
     if (const auto status = Help_Or_Usage_Error(parsed))
         return *status;
     const QString kind_name = parsed.Has("--kind") ? parsed.Value("--kind").Text : QString();
@@ -368,22 +368,16 @@ int Run_Report(const Cli_Arguments& arguments)
     Report_Command_Context context{project, handles, &preview, Get_Config(), {}, nullptr, {}};
     if (!Load_Report_Template_File(context, *template_file))
         return Exit_Failed;
-    Pdf_Document document;
-    bool painted = true;
-    Produce_Report_Series(context, kind, [&](Report_Engine& report, const R_Component*, int) {
-        painted = document.Add(report);
-        return painted;
-    });
     const QString full_name = Message_Name(out);
-    if (!painted && !preview.Grid_Report->Fits()) {
-        Print_Error(preview.Grid_Report->Last_Error());
+    const Pdf_Files files = parsed.Flag("--per-component") ? Pdf_Files::Per_Component : Pdf_Files::One_File;
+    int pages = 0;
+    if (!Write_Report_Pdf(context, kind, out.Path, files, &pages))   // its message through the console seam
         return Exit_Failed;
-    }
-    if (!painted || !document.Write(out.Path)) {
-        Print_Error(Pdf_Failure_Text(full_name));
-        return Exit_Failed;
-    }
-    Print_Line(QStringLiteral("%1 页已写入 %2").arg(document.Page_Count()).arg(full_name));
+    const QStringList written = Report_Pdf_Targets(project, kind, full_name, files);
+    if (written.size() == 1)
+        Print_Line(QStringLiteral("%1 页已写入 %2").arg(pages).arg(written.front()));
+    else
+        Print_Line(QStringLiteral("%1 页已写入 %2 个文件：\n%3").arg(pages).arg(written.size()).arg(written.join(QLatin1Char('\n'))));
     return Exit_Done;
 }
 

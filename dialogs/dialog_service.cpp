@@ -1,5 +1,6 @@
 // The Qt implementation of the dialog seam, the error guard of every handler and the trace channel.
 #include "dialogs/dialog_service.h"
+#include "dialogs/file_dialog_memory.h"
 #include "dialogs/progress_window.h"
 
 #include <QApplication>
@@ -87,14 +88,13 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setNameFilter(To_Qt_Filter(filter));
-        if (!Last_Open.isEmpty())
-            dialog.selectFile(Last_Open);
+        Propose(dialog, Opened.Propose(filter));
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         const QStringList files = dialog.selectedFiles();
         if (files.isEmpty())
             return std::nullopt;
-        Last_Open = files.first();
+        Opened.Remember(filter, files.first());
         return files;
     }
 
@@ -105,15 +105,14 @@ public:
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         dialog.setNameFilter(To_Qt_Filter(filter));
-        if (!Last_Save.isEmpty())
-            dialog.selectFile(Last_Save);
+        Propose(dialog, Saved.Propose(filter));
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         const QStringList files = dialog.selectedFiles();
         if (files.isEmpty() || files.first().isEmpty())
             return std::nullopt;
-        Last_Save = files.first();
-        return Last_Save;
+        Saved.Remember(filter, files.first());
+        return files.first();
     }
 
     void Error_Box(const QString& text) override
@@ -133,10 +132,18 @@ public:
     }
 
 private:
-    // Each file dialog opens on the file last chosen in it, so repeated opens and saves start
-    // where the previous one ended.
-    QString Last_Open;
-    QString Last_Save;
+    static void Propose(QFileDialog& dialog, const File_Dialog_Memory::Proposal& proposal)
+    {
+        if (!proposal.Folder.isEmpty())
+            dialog.setDirectory(proposal.Folder);
+        if (!proposal.File.isEmpty())
+            dialog.selectFile(proposal.File);
+    }
+
+    // Each file dialog opens on the file last chosen for its kind of file, so repeated opens and
+    // saves start where the previous one of that kind ended.
+    File_Dialog_Memory Opened;
+    File_Dialog_Memory Saved;
 };
 
 // Progress nobody sees: the work always goes on.

@@ -65,14 +65,25 @@ Batch_Result Evaluate_Batch(Batch_Selection& selection)
     return result;
 }
 
-Batch_Texts Format_Batch(const Batch_Result& result)
+Batch_Texts Format_Batch(const Batch_Result& result, bool with_offset)
 {
     Batch_Texts texts;
+    const auto fixed = [with_offset](float value, int decimals) {
+        return with_offset ? Format_Rounded(value, decimals) : Format_Fixed(value, decimals);
+    };
+    const auto result_text = [&](float value, int decimals) {
+        return Is_Computed(value) ? fixed(value, decimals) : std::string(Not_Computed_Text);
+    };
     const std::string none = "-.-";
     const double estimate = result.Strength_E;
     if (result.Area_Count == 1) {
         texts.Sd = none;
-        texts.E = Format_Rounded(result.Strength_E, 1);
+        texts.E = result_text(result.Strength_E, 1);
+    } else if (!Is_Computed(result.Strength_E)) {
+        // The least area was never evaluated: the batch has no estimate to show.
+        texts.Avg = none;
+        texts.Sd = none;
+        texts.E = none;
     } else if (estimate > Strength_Upper_Limit) {
         texts.Avg = none;
         texts.Sd = none;
@@ -82,11 +93,11 @@ Batch_Texts Format_Batch(const Batch_Result& result)
         texts.Sd = none;
         texts.E = "<60.1";
     } else {
-        // Unlike the component panel, a mean or deviation of 0 is shown as a number here.
-        texts.Avg = Format_Rounded(result.Strength_Avg, 1);
-        texts.Sd = Format_Rounded(result.Strength_Sd, 2);
-        texts.E = Format_Rounded(result.Strength_E, 1);
+        // A mean and deviation of 0 (an area out of range) were not computed, as in the panel.
+        texts.Avg = result_text(result.Strength_Avg, 1);
+        texts.Sd = result_text(result.Strength_Sd, 2);
+        texts.E = fixed(result.Strength_E, 1);
     }
-    texts.Min = Format_Strength(result.Strength_Min, true);
+    texts.Min = Format_Strength(result.Strength_Min, with_offset);
     return texts;
 }

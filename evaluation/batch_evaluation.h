@@ -45,10 +45,12 @@ Batch_Result Evaluate_Batch(Batch_Selection& selection);
 
 // What the batch display shows. For one area the estimate is shown without the display limits
 // and the mean display keeps what it showed; an estimate outside the limits shows as "<60.1" or
-// ">90.0" with "-.-" for mean and deviation.
+// ">90.0" with "-.-" for mean and deviation; a mean or deviation of 0 (not computed) as "-.-".
 struct Batch_Texts {
     std::optional<std::string> Avg;   // none: the mean display keeps its text
     std::string Sd, Min, E;
 };
 
-Batch_Texts Format_Batch(const Batch_Result& result);
+// with_offset: the figures pass through Add_Round_Offset as on screen; without it they follow the
+// reports' rule (the stored value formatted as it is), so a report and its chart agree.
+Batch_Texts Format_Batch(const Batch_Result& result, bool with_offset = true);

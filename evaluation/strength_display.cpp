@@ -20,6 +20,8 @@ Strength_Range Range_Of(float value)
 
 std::string Format_Strength(float value, bool with_offset)
 {
+    if (!Is_Computed(value))
+        return Not_Computed_Text;
     switch (Range_Of(value)) {
     case Strength_Range::Below: return "<60.1";
     case Strength_Range::Above: return ">90.0";
@@ -43,7 +45,7 @@ std::string Format_Rounded(float value, int decimals)
 
 std::string Format_Result(float value, int decimals)
 {
-    if (value == 0.0f)
-        return "-.-";
+    if (!Is_Computed(value))
+        return Not_Computed_Text;
     return Format_Rounded(value, decimals);
 }

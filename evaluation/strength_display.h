@@ -11,8 +11,13 @@ inline constexpr double Strength_Upper_Limit = 90.0;
 enum class Strength_Range { Below, Within, Above };
 Strength_Range Range_Of(float value);
 
-// "<60.1" below 60.1 (also for NaN), ">90.0" above 90, else "%.1f" (after Add_Round_Offset when
-// with_offset). The limits are tested on the value without the offset.
+// A stored result of exactly 0 has not been computed (never evaluated, no areas): a computed
+// strength is never 0, since every mean rebound carries the engine's offset. It shows as "-.-".
+inline bool Is_Computed(float value) { return value != 0.0f; }
+inline constexpr const char* Not_Computed_Text = "-.-";
+
+// "-.-" for a value not computed, "<60.1" below 60.1 (also for NaN), ">90.0" above 90, else "%.1f"
+// (after Add_Round_Offset when with_offset). The limits are tested on the value without the offset.
 std::string Format_Strength(float value, bool with_offset);
 
 // Fixed-point text with the given number of decimals (0..9), rounded as printf's "%.*f" rounds

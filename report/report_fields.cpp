@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
+#include "codec/gbk_codec.h"
 #include "codec/gbk_qt.h"
+#include "evaluation/batch_evaluation.h"
 #include "evaluation/strength_display.h"
 #include "model/r_area.h"
 #include "model/r_component.h"
@@ -48,9 +51,20 @@ constexpr Report_Field_Def Area_Field(std::u16string_view name, std::string (*va
     return {name, G::Area, nullptr, nullptr, value};
 }
 
-constexpr Report_Field_Def Unset_Field(std::u16string_view name)
+constexpr Report_Field_Def Batch_Field(std::u16string_view name, std::string Batch_Figures::*value)
 {
-    return {name, G::None, nullptr, nullptr, nullptr};
+    return {name, G::Batch, nullptr, nullptr, nullptr, value};
+}
+
+template <int Index>
+std::string Reading_Text(const R_Area& area)
+{
+    return std::to_string(static_cast<int>(area.Readings[Index]));
+}
+
+std::string With_Unit(const std::string& figure)
+{
+    return figure == Not_Computed_Text || figure.starts_with('<') || figure.starts_with('>') ? figure : figure + " MPa";
 }
 
 void Set_Text(Report_Engine& report, Report_Field* field, const std::string& gbk)
@@ -86,9 +100,9 @@ const std::array<Report_Field_Def, Report_Field_Count> Report_Field_Table = {{
     Project_Field(u"检测单位地址", Project_Text<&Rebound_Project::Examine_Unit_Address>),
     Project_Field(u"资质证号", Project_Text<&Rebound_Project::Unit_Certification_Serial>),
     Component_Field(u"测试人员", Component_Text<&R_Component::Tester>),
-    Unset_Field(u"检测环境"),
+    Project_Field(u"检测环境", Project_Text<&Rebound_Project::Examine_Environment>),
     Component_Field(u"上岗证号", Component_Text<&R_Component::Certificate_Serial>),
-    Unset_Field(u"检测原因"),
+    Project_Field(u"检测原因", Project_Text<&Rebound_Project::Examine_Reason>),
     Project_Field(u"邮编", Project_Text<&Rebound_Project::Zip_Code>),
     Component_Field(u"检测依据", Component_Text<&R_Component::Examine_Basis>),
     Project_Field(u"电话", Project_Text<&Rebound_Project::Phone_No>),
@@ -110,10 +124,61 @@ const std::array<Report_Field_Def, Report_Field_Count> Report_Field_Table = {{
     Area_Field(u"测区值", Report_Readings_Text),
     Area_Field(u"平均回弹值", [](const R_Area& a) { return Format(a.Rebound_Avg, 1); }),
     Area_Field(u"修正后强度", [](const R_Area& a) { return Report_Strength_Text(a.Strength); }),
+    Batch_Field(u"批测区数", &Batch_Figures::Count),
+    Batch_Field(u"批强度平均值", &Batch_Figures::Avg),
+    Batch_Field(u"批强度标准差", &Batch_Figures::Sd),
+    Batch_Field(u"批强度最小值", &Batch_Figures::Min),
+    Batch_Field(u"批强度推定值", &Batch_Figures::E),
+    Area_Field(u"R1", Reading_Text<0>),   Area_Field(u"R2", Reading_Text<1>),   Area_Field(u"R3", Reading_Text<2>),
+    Area_Field(u"R4", Reading_Text<3>),   Area_Field(u"R5", Reading_Text<4>),   Area_Field(u"R6", Reading_Text<5>),
+    Area_Field(u"R7", Reading_Text<6>),   Area_Field(u"R8", Reading_Text<7>),   Area_Field(u"R9", Reading_Text<8>),
+    Area_Field(u"R10", Reading_Text<9>),  Area_Field(u"R11", Reading_Text<10>), Area_Field(u"R12", Reading_Text<11>),
+    Area_Field(u"R13", Reading_Text<12>), Area_Field(u"R14", Reading_Text<13>), Area_Field(u"R15", Reading_Text<14>),
+    Area_Field(u"R16", Reading_Text<15>),
+    Component_Field(u"检测结论", Report_Conclusion_Text),
 }};
+
+Batch_Figures Report_Batch_Figures(const Rebound_Project& project)
+{
+    Batch_Selection batch = Select_Batch(project);
+    Batch_Figures figures{std::to_string(batch.Areas.size()), Not_Computed_Text, Not_Computed_Text,
+                          Not_Computed_Text, Not_Computed_Text};
+    if (!batch.Carrier || batch.Areas.empty())
+        return figures;
+    const Batch_Result result = Evaluate_Batch(batch);
+    if (result.Message)
+        return figures;
+    // The batch display's rules on the report's figures; a mean the display would keep from
+    // before (one area) has no value of this batch.
+    const Batch_Texts texts = Format_Batch(result, false);
+    figures.Avg = With_Unit(texts.Avg.value_or(Not_Computed_Text));
+    figures.Sd = With_Unit(texts.Sd);
+    figures.Min = With_Unit(texts.Min);
+    figures.E = With_Unit(texts.E);
+    return figures;
+}
+
+// GBK, as every value the fill operations hand over.
+std::string Report_Conclusion_Text(const R_Component& component)
+{
+    const std::string grade(Strength_Grade_Text(component.Strength_Grade));
+    if (!Is_Computed(component.Strength_E))
+        return Not_Computed_Text;
+    if (grade.empty())
+        return Utf8_To_Gbk("未给出设计强度等级");
+    if (Range_Of(component.Strength_E) != Strength_Range::Within)
+        return Utf8_To_Gbk("超出测强曲线范围（" + Report_Strength_Text(component.Strength_E) + "），不能判定是否满足 " +
+                           grade + " 要求");
+    // As printed: a client compares the figure on the page with the grade.
+    const double printed = std::stod(Format_Fixed(component.Strength_E, 1));
+    const double required = std::stod(grade.substr(1));
+    return Utf8_To_Gbk((printed >= required ? "满足设计强度等级 " : "不满足设计强度等级 ") + grade + " 要求");
+}
 
 std::string Report_Strength_Text(float value)
 {
+    if (!Is_Computed(value))
+        return Not_Computed_Text;
     const double v = value;
     if (v > Strength_Upper_Limit)
         return ">90.0";
@@ -168,9 +233,17 @@ bool Bind_Report_Fields(Report_Field_Handles& handles, Report_Engine* report)
 
 void Fill_Project_Fields(const Report_Field_Handles& handles, Report_Engine& report, const Rebound_Project& project)
 {
-    for (int i = 0; i < Report_Field_Count; ++i)
-        if (Report_Field_Table[i].Group == G::Project)
-            Set_Text(report, handles.Handles[i], Report_Field_Table[i].Of_Project(project));
+    std::optional<Batch_Figures> batch;
+    for (int i = 0; i < Report_Field_Count; ++i) {
+        const Report_Field_Def& field = Report_Field_Table[i];
+        if (field.Group == G::Project) {
+            Set_Text(report, handles.Handles[i], field.Of_Project(project));
+        } else if (field.Group == G::Batch && handles.Handles[i]) {
+            if (!batch)
+                batch = Report_Batch_Figures(project);
+            Set_Text(report, handles.Handles[i], (*batch).*field.Of_Batch);
+        }
+    }
 }
 
 void Fill_Component_Fields(const Report_Field_Handles& handles, Report_Engine& report,

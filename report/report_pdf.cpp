@@ -2,11 +2,8 @@
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <string>
-#include <string_view>
 
 #include "report/engine/report_engine.h"
-#include "safe_write/safe_write.h"
 
 Pdf_Document::Pdf_Document() : Buffer(&Bytes)
 {
@@ -23,9 +20,8 @@ bool Pdf_Document::Add(Report_Engine& report)
     if (!report.Fits())   // the engine's Last_Error says why, naming the template
         return false;
     if (!Writer) {
-        Writer = std::make_unique<QPdfWriter>(&Buffer);
-        Writer->setResolution(1200);
-        Writer->setCreator(QStringLiteral("Corvane"));
+        Writer = Make_Report_Pdf_Writer(Buffer, report.Pdf_Information());
+        Subject = report.Pdf_Information().Subject;
         report.Set_Up_Device(*Writer);
         Painter = std::make_unique<QPainter>();
         if (!Painter->begin(Writer.get()))
@@ -40,6 +36,10 @@ bool Pdf_Document::Add(Report_Engine& report)
         if (!Failed) {
             report.Paint_Page(*Painter, page);
             ++Pages;
+            emit report.Pages_Progress(page + 1, report.Page_Count());
+            // Cancelled from the progress window: this document is not to be written.
+            if (report.Was_Cancelled())
+                Failed = true;
         }
     }
     return !Failed;
@@ -54,7 +54,13 @@ bool Pdf_Document::Write(const std::filesystem::path& file)
     Painter.reset();
     Writer.reset();
     Buffer.close();
-    return safe_write::Write_File(file, std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
+    return Save_Pdf_File(QString::fromStdU16String(file.u16string()), With_Pdf_Subject(Bytes, Subject));
+}
+
+bool Write_Pdf(Report_Engine& report, const std::filesystem::path& file)
+{
+    Pdf_Document document;
+    return document.Add(report) && document.Write(file);
 }
 
 QString Pdf_Failure_Text(const QString& full_name)

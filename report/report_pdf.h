@@ -34,9 +34,13 @@ private:
     QBuffer Buffer;
     std::unique_ptr<QPdfWriter> Writer;
     std::unique_ptr<QPainter> Painter;
+    QString Subject;
     int Pages = 0;
     bool Failed = false;
 };
+
+// One report as one PDF file: produced, painted and written through the safe save (Pdf_Document).
+bool Write_Pdf(Report_Engine& report, const std::filesystem::path& file);
 
 // The message for a PDF file that could not be written.
 QString Pdf_Failure_Text(const QString& full_name);

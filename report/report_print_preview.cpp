@@ -25,7 +25,7 @@ TReport_Print_Preview::TReport_Print_Preview(QWidget* parent) : QDialog(parent)
 
     // Progress belongs to this window while it is shown, to the main window while a print runs
     // without it.
-    new Report_Progress(
+    Progress = new Report_Progress(
         *Grid_Report, [this] { return isVisible() ? static_cast<QWidget*>(this) : parentWidget(); },
         [this]() -> long long {
             if (!Project)
@@ -128,7 +128,7 @@ Chart_Data TReport_Print_Preview::Chart_Of(Chart_Kind kind) const
     if (!Project)
         return kind == Chart_Kind::Batch ? Chart_Data(Batch_Chart_Data{}) : Chart_Data(Component_Chart_Data{});
     if (kind == Chart_Kind::Batch)
-        return Batch_Chart_Of(*Project);
+        return Batch_Chart_Of(*Project, Figure_Rule::Report);
     // An area report charts its own component; a component report the first checked one.
     const R_Component* component = nullptr;
     if (Report_Mode == 0) {
@@ -139,7 +139,8 @@ Chart_Data TReport_Print_Preview::Chart_Of(Chart_Kind kind) const
             if (Project->Get_Component(static_cast<int>(i))->Is_Checked())
                 component = Project->Get_Component(static_cast<int>(i));
     }
-    return Component_Chart_Of(component);
+    // The report's rule, so the chart and the table of one page give a figure one value.
+    return Component_Chart_Of(component, Figure_Rule::Report);
 }
 
 void TReport_Print_Preview::FormActivate()

@@ -16,6 +16,7 @@ class Rebound_Project;
 class R_Component;
 class Report_Engine;
 class Report_Preview_Control;
+class Report_Progress;
 struct Report_Field_Handles;
 
 class TReport_Print_Preview : public QDialog {
@@ -26,6 +27,7 @@ public:
 
     Report_Engine* Grid_Report = nullptr;                // owned (child object)
     Report_Preview_Control* Gr_Print_Preview = nullptr;  // owned (child widget), fills the window
+    Report_Progress* Progress = nullptr;                 // owned by Grid_Report: its progress window
 
     std::int32_t Record_Counter = 0;   // after its increment: the number of the record being produced
     std::int32_t Report_Mode = 1;      // 0 area records, 1 component records

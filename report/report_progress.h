@@ -21,6 +21,14 @@ public:
                     std::function<long long()> expected_records);
     ~Report_Progress() override;
 
+    // A series of reports (an area report per component) shows one progress window over all of
+    // them: steps reports (or passes over reports) in all, with Series_Step(i) before the i-th
+    // (0-based). The cancel button then cancels the engine and the series: Series_Cancelled.
+    void Begin_Series(int steps);
+    void Series_Step(int index);
+    void End_Series();
+    bool Series_Cancelled() const { return Cancelled_Series; }
+
 private:
     void Records(int posted);
     void Layout(int measured, int rows);
@@ -33,4 +41,7 @@ private:
     std::unique_ptr<Progress> Shown;
     QString Shown_Label;
     long long Posted = 0;   // records posted by the production under way
+    int Series_Steps = 0;   // 0: no series under way
+    int Series_Index = 0;
+    bool Cancelled_Series = false;
 };

@@ -49,6 +49,11 @@ TReport_Setting_Form::TReport_Setting_Form(QWidget* parent) : QDialog(parent)
     Default_Print_Template_Cb->addItem(QStringLiteral("只打印构件"));
     Default_Print_Template_Cb->addItem(QStringLiteral("只打印测区"));
     Default_Print_Template_Cb->setCurrentIndex(-1);
+    Pdf_Files_Cb = new QComboBox(Print_Group);
+    Pdf_Files_Cb->setObjectName(QStringLiteral("Pdf_Files_Cb"));
+    Pdf_Files_Cb->addItem(QStringLiteral("合并为一个文件"));
+    Pdf_Files_Cb->addItem(QStringLiteral("每个构件一个文件"));
+    Pdf_Files_Cb->setToolTip(QStringLiteral("测区报表导出为 PDF 时（导出 PDF…、corvane-cli report）"));
     Page_Header_Lbl = new QLabel(QStringLiteral("页    眉："), Print_Group);
     Page_Header_Txt = new QLineEdit(Print_Group);
     Page_Header_Txt->setObjectName(QStringLiteral("Page_Header_Txt"));
@@ -57,6 +62,7 @@ TReport_Setting_Form::TReport_Setting_Form(QWidget* parent) : QDialog(parent)
     Page_Footer_Txt->setObjectName(QStringLiteral("Page_Footer_Txt"));
     auto* print_layout = new QFormLayout(Print_Group);
     print_layout->addRow(QStringLiteral("默认模版："), Default_Print_Template_Cb);
+    print_layout->addRow(QStringLiteral("测区 PDF："), Pdf_Files_Cb);
     print_layout->addRow(Page_Header_Lbl, Page_Header_Txt);
     print_layout->addRow(Page_Footer_Lbl, Page_Footer_Txt);
     // The header and footer texts are kept and saved but reach no report: not shown, not editable.
@@ -136,6 +142,7 @@ bool TReport_Setting_Form::Prepare_Report_Settings()
     Page_Footer_Txt->setText(From_Gbk(config.Page_Footer));
     const int choice = config.Default_Print_Template;
     Default_Print_Template_Cb->setCurrentIndex(choice == 0 || choice == 1 ? choice : -1);
+    Pdf_Files_Cb->setCurrentIndex(config.Get_Pdf_Per_Component() ? 1 : 0);
     return config.Save();
 }
 
@@ -147,6 +154,9 @@ void TReport_Setting_Form::sButton2Click()
     config.Page_Header = Text_Bytes(Page_Header_Txt, Loaded_Page_Header);
     config.Page_Footer = Text_Bytes(Page_Footer_Txt, Loaded_Page_Footer);
     config.Default_Print_Template = Default_Print_Template_Cb->currentIndex();
+    // A stored value other than 0 and 1 stays as it is while the choice it stands for stays.
+    if ((Pdf_Files_Cb->currentIndex() == 1) != config.Get_Pdf_Per_Component())
+        config.Pdf_Files = Pdf_Files_Cb->currentIndex() == 1 ? 1 : 0;
     config.Save();
     accept();
 }

@@ -36,6 +36,7 @@ public:
     QComboBox* Component_Template_Cb = nullptr;
     QGroupBox* Print_Group = nullptr;         // "打印设置"
     QComboBox* Default_Print_Template_Cb = nullptr;
+    QComboBox* Pdf_Files_Cb = nullptr;        // area reports as PDF: one file, or one per component
     QLabel* Page_Header_Lbl = nullptr;
     QLineEdit* Page_Header_Txt = nullptr;
     QLabel* Page_Footer_Lbl = nullptr;

@@ -21,6 +21,7 @@ const char Component_Key[] = "\xB9\xB9\xBC\xFE\xB4\xF2\xD3\xA1\xC4\xA3\xB0\xE5";
 const char Print_Choice_Key[] = "\xC4\xAC\xC8\xCF\xC4\xA3\xB0\xE5";                 // 默认模板
 const char Header_Key[] = "\xD2\xB3\xC3\xBC";                                       // 页眉
 const char Footer_Key[] = "\xD2\xB3\xBD\xC5";                                       // 页脚
+const char Pdf_Files_Key_Text[] = "PDF\xCE\xC4\xBC\xFE";                                  // PDF文件
 const char Default_Template[] = "\xC4\xAC\xC8\xCF\xC4\xA3\xB0\xE6";                 // 默认模版
 
 // A whole signed 32-bit integer, decimal or hexadecimal after 0x/0X (a hexadecimal value is the
@@ -148,7 +149,8 @@ Rebound_Tester_Config::Rebound_Tester_Config()
       Component_Template_Key(Component_Key),
       Default_Print_Template_Key(Print_Choice_Key),
       Page_Header_Key(Header_Key),
-      Page_Footer_Key(Footer_Key)
+      Page_Footer_Key(Footer_Key),
+      Pdf_Files_Key(Pdf_Files_Key_Text)
 {
     Reset_Defaults();
 }
@@ -169,6 +171,7 @@ void Rebound_Tester_Config::Reset_Defaults()
     Area_Template = Default_Template;
     Component_Template = Default_Template;
     Default_Print_Template = 0;
+    Pdf_Files = 0;
 }
 
 bool Rebound_Tester_Config::Config_Exists()
@@ -210,6 +213,8 @@ bool Rebound_Tester_Config::Load()
             Page_Header = *value;
         if (auto value = text->Value(Page_Footer_Key))
             Page_Footer = *value;
+        if (auto value = text->Value(Pdf_Files_Key))
+            Pdf_Files = Parse_Integer(*value);
         return true;
     } catch (...) {
         return false;
@@ -249,6 +254,11 @@ bool Rebound_Tester_Config::Save()
             text->Set_Value(Default_Print_Template_Key, std::to_string(Default_Print_Template));
         set(Page_Header_Key, Page_Header);
         set(Page_Footer_Key, Page_Footer);
+        // Written once it differs from the default (or is there), so the files of earlier
+        // versions keep their five lines.
+        const std::optional<std::string> files = text->Value(Pdf_Files_Key);
+        if (files ? Parse_Integer(*files) != Pdf_Files : Pdf_Files != 0)
+            text->Set_Value(Pdf_Files_Key, std::to_string(Pdf_Files));
         const std::string bytes = text->Bytes();
         if (bytes == old_bytes && !old_bytes.empty())
             return true;   // nothing changed: the file is not rewritten

@@ -22,6 +22,8 @@ public:
     std::string Page_Header;
     const std::string Page_Footer_Key;              // "页脚"
     std::string Page_Footer;
+    const std::string Pdf_Files_Key;                // "PDF文件"
+    std::int32_t Pdf_Files = 0;                     // area reports as PDF: 0 one file, else one per component
 
     // Sets the application directory, derives Setting_Dir and Config_File, creates Setting_Dir.
     void Set_App_Dir(const std::filesystem::path& dir);
@@ -36,6 +38,7 @@ public:
     std::string Get_Area_Template() const { return Area_Template; }
     std::string Get_Component_Template() const { return Component_Template; }
     std::int32_t Get_Default_Print_Template() const { return Default_Print_Template; }
+    bool Get_Pdf_Per_Component() const { return Pdf_Files != 0; }
     // Why the last Load left a file that is there unread (too large, not readable, UTF-16) and
     // kept the values in force; empty when it read the file. For the trace channel.
     const std::string& Load_Note() const { return Note; }

@@ -105,16 +105,9 @@ void TMain_Form::Export_Pdf_ActExecute(QObject*)
     const auto file = Choose_File(this, QStringLiteral("PDF文件(*.pdf)|*.pdf"), QStringLiteral(".pdf"));
     if (!file)
         return;
-    // The files this export would write: the chosen one, or one per checked component beside it,
-    // named as printing an area series to a PDF file names them.
-    QStringList targets;
-    if (Chosen_Report_Kind(Get_Config()) == Template_Kind::Component) {
-        targets << *file;
-    } else {
-        for (unsigned i = 0; i < Project_.Component_Count(); ++i)
-            if (const R_Component* component = Project_.Get_Component(static_cast<int>(i)); component->Is_Checked())
-                targets << Series_Pdf_File(*file, static_cast<int>(i) + 1, From_Gbk(component->Component_Name));
-    }
+    // The files this export would write: the chosen one, or one per checked component beside it.
+    const QStringList targets =
+        Report_Pdf_Targets(Project_, Chosen_Report_Kind(Get_Config()), *file, Chosen_Pdf_Files(Get_Config()));
     if (!May_Overwrite(targets))
         return;
     Report_Command_Context context = Report_Context();

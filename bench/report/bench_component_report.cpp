@@ -26,6 +26,7 @@
 #include "evaluation/strength_engine.h"
 #include "model/rebound_project.h"
 #include "report/engine/report_engine.h"
+#include "report/report_pdf.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ void Run_Component_Report(benchmark::State& state, const QString& template_name,
     const long before = Peak_Rss_Kb();
     for (auto _ : state) {
         counter = 0;
-        if (!engine.Export_Pdf(Output_Pdf()))
+        if (!Write_Pdf(engine, std::filesystem::path(Output_Pdf().toStdU16String())))
             state.SkipWithError(qPrintable(engine.Last_Error()));
     }
     if (!with_chart)

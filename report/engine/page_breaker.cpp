@@ -53,9 +53,28 @@ std::vector<std::pair<int, int>> Take(const Flow_Block& block, const std::vector
 double Part_Height(const Flow_Block& block, const std::vector<std::pair<int, int>>& lines, bool first)
 {
     double text = Text_Height(block, lines);
-    if (first)
-        text = std::max(text, block.Min_Text);
+    text = std::max(text, first ? block.Min_Text : block.Continued_Min);
     return text + 2 * block.Padding;
+}
+
+// The height of the blocks after b that are kept with it, with their gaps.
+double Kept_After(const std::vector<Flow_Block>& blocks, int b)
+{
+    double height = 0;
+    for (int k = b + 1; k < int(blocks.size()) && blocks[k].Keep_With_Previous; ++k)
+        height += blocks[k].Gap_Before +
+                  Part_Height(blocks[k], Rest(blocks[k], std::vector<int>(blocks[k].Cells.size(), 0)), true);
+    return height;
+}
+
+// The tallest last line of the cells that still have lines.
+double Last_Line(const Flow_Block& block, const std::vector<int>& next)
+{
+    double height = 0;
+    for (size_t c = 0; c < block.Cells.size(); ++c)
+        if (next[c] < int(block.Cells[c].size()))
+            height = std::max(height, Line(block.Cells[c].back()));
+    return height;
 }
 
 // The least first part of a block: its first line in each cell (all of it when kept whole).
@@ -115,8 +134,16 @@ Break_Result Page_Breaker::Break(const std::vector<Flow_Block>& blocks) const
             continue;
         }
         bool continued = false;
+        // What must follow this block onto its page (none for a block that is itself kept with
+        // the one before: the chain is looked after by its first block).
+        const double kept = block.Keep_With_Previous ? 0 : Kept_After(blocks, b);
+        const bool repeats_header = block.Role == Flow_Block::Kind::Table_Row && in_table && Table_Header >= 0;
+        const double header_height =
+            repeats_header
+                ? Part_Height(blocks[Table_Header], Rest(blocks[Table_Header], std::vector<int>(blocks[Table_Header].Cells.size(), 0)), true)
+                : 0;
         for (;;) {
-            if (block.Role == Flow_Block::Kind::Table_Row && in_table && fresh && y == 0 && Table_Header >= 0) {
+            if (repeats_header && fresh && y == 0) {
                 const Flow_Block& header = blocks[Table_Header];
                 const auto all = Rest(header, std::vector<int>(header.Cells.size(), 0));
                 place(Table_Header, all, Part_Height(header, all, true), true, true);
@@ -125,30 +152,44 @@ Break_Result Page_Breaker::Break(const std::vector<Flow_Block>& blocks) const
             const double room = Room_ - y - gap;
             const auto rest = Rest(block, next);
             const double rest_height = Part_Height(block, rest, !continued);
+            const bool kept_fits = rest_height + kept <= room + Tolerance;
+            if (kept > 0 && !kept_fits && !fresh && !continued &&
+                header_height + rest_height + kept <= Room_ + Tolerance) {
+                new_page();   // whole, with what is kept with it, on the next page
+                continue;
+            }
+            // Places the lines of each cell that fit into a text height of limit as a part of the
+            // block and goes on to the next page; false when that makes no part here. A block
+            // starts on a page that has other content only with a line of each cell.
+            auto split = [&](double limit) {
+                const auto lines = Take(block, next, limit);
+                bool any = false, every = true;
+                for (size_t c = 0; c < lines.size(); ++c) {
+                    any = any || lines[c].second > 0;
+                    every = every && (lines[c].second > 0 || rest[c].second == 0);
+                }
+                if (!any || !(fresh || continued || every))
+                    return false;
+                y += gap;
+                place(b, lines, Part_Height(block, lines, !continued), continued, false);
+                for (size_t c = 0; c < lines.size(); ++c)
+                    next[c] += lines[c].second;
+                continued = true;
+                new_page();
+                return true;
+            };
+            // Too tall to go on whole with what is kept with it: its last line goes with them.
+            if (kept > 0 && !kept_fits && !block.Keep_Whole && rest_height <= room + Tolerance &&
+                split(std::min(room - 2 * block.Padding, Text_Height(block, rest) - Last_Line(block, next) - Tolerance)))
+                continue;
             if (rest_height <= room + Tolerance) {
                 y += gap;
                 place(b, rest, rest_height, continued, !continued);
                 fresh = false;
                 break;
             }
-            if (!block.Keep_Whole) {
-                const auto lines = Take(block, next, room - 2 * block.Padding);
-                bool any = false, every = true;
-                for (size_t c = 0; c < lines.size(); ++c) {
-                    any = any || lines[c].second > 0;
-                    every = every && (lines[c].second > 0 || rest[c].second == 0);
-                }
-                // A block starts on a page that has other content only with a line of each cell.
-                if (any && (fresh || continued || every)) {
-                    y += gap;
-                    place(b, lines, Part_Height(block, lines, !continued), continued, false);
-                    for (size_t c = 0; c < lines.size(); ++c)
-                        next[c] += lines[c].second;
-                    continued = true;
-                    new_page();
-                    continue;
-                }
-            }
+            if (!block.Keep_Whole && split(room - 2 * block.Padding))
+                continue;
             if (fresh)
                 return fail(b);
             new_page();

@@ -15,6 +15,10 @@ struct Flow_Block {
     double Min_Text = 0;      // the text height of a block whose cells are all empty
     double Gap_Before = 0;    // space above the block; left out at the top of a page
     bool Keep_Whole = false;  // never split (the table header, the signatures)
+    // Goes on the page of the block before it (the end marker, the signatures, the stamp after
+    // the last row): that block moves on to the next page with it rather than leave it alone.
+    bool Keep_With_Previous = false;
+    double Continued_Min = 0; // the text height of a later part of a split block, at least
 };
 
 // One piece of a block on a page. Lines[c] is the first line of cell c in this part and the
@@ -47,7 +51,10 @@ public:
     // A table row continuing on a page gets the table header above it. The table header is kept
     // with the first part of the block that follows it. A block is split only where its first part
     // holds the first line of each of its cells, unless it starts on an empty page; a block or a
-    // line that cannot be placed even on an empty page makes the result not fit.
+    // line that cannot be placed even on an empty page makes the result not fit. The blocks kept
+    // with a block follow it onto its page: where they would not fit after it, the block goes
+    // to the next page whole when it fits there with them, else it is split so that at least its
+    // last line goes with them.
     Break_Result Break(const std::vector<Flow_Block>& blocks) const;
 
     double Room() const { return Room_; }

@@ -1,6 +1,9 @@
 #include "report/engine/report_engine.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -61,6 +64,13 @@ bool Report_Engine::Load_From_Bytes(const QByteArray& bytes, const QString& sour
 }
 
 bool Report_Engine::Has_Template() const { return Template != nullptr; }
+
+QString Report_Engine::Report_Title() const
+{
+    if (!Template)
+        return {};
+    return Template->Title.isEmpty() ? QFileInfo(Template_Path_).fileName() : Template->Title;
+}
 
 Report_Field* Report_Engine::Intern(const QString& name)
 {
@@ -136,6 +146,7 @@ int Report_Engine::Produce_Records()
     }
     if (!Cancel_Requested)
         emit Records_Progress(int(Record_Table.size()));
+    Replace_Missing_Glyphs();
     Charts = {Component_Chart_Data{}, Batch_Chart_Data{}};
     std::get<Batch_Chart_Data>(Charts[1]).Message = QStringLiteral("无测区数据");
     for (Chart_Kind kind : {Chart_Kind::Component, Chart_Kind::Batch})
@@ -158,6 +169,47 @@ int Report_Engine::Produce_Records()
     Produced = true;
     emit Pages_Changed();
     return int(Record_Table.size());
+}
+
+void Report_Engine::Replace_Missing_Glyphs()
+{
+    Missing.clear();
+    if (!Template || Cancel_Requested)
+        return;
+    // The font falls back through every installed face, so what it cannot draw no face can.
+    const QFontMetricsF metrics(Report_Font(Template->Body_Font, *Template));
+    QHash<char32_t, bool> drawable;
+    auto can_draw = [&](char32_t c) {
+        auto known = drawable.constFind(c);
+        if (known == drawable.constEnd())
+            known = drawable.insert(c, c < 0x20 || metrics.inFontUcs4(c));
+        return *known;
+    };
+    for (auto& record : Record_Table) {
+        for (QString& value : record) {
+            // Most values are drawn as they are: look first, rebuild only a value that needs it.
+            bool whole = true;
+            for (qsizetype i = 0; i < value.size() && whole; ++i) {
+                char32_t c = value[i].unicode();
+                if (value[i].isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate())
+                    c = QChar::surrogateToUcs4(value[i], value[++i]);
+                whole = can_draw(c);
+            }
+            if (whole)
+                continue;
+            QString shown;
+            for (const char32_t c : value.toUcs4()) {
+                if (can_draw(c)) {
+                    shown += QString::fromUcs4(&c, 1);
+                    continue;
+                }
+                shown += QChar(Missing_Glyph_Mark);
+                if (std::find(Missing.begin(), Missing.end(), c) == Missing.end())
+                    Missing.push_back(c);
+            }
+            value = shown;
+        }
+    }
 }
 
 int Report_Engine::Record_Count() const { return int(Record_Table.size()); }
@@ -195,7 +247,7 @@ void Report_Engine::Paint_Page(QPainter& painter, int page, const QRectF& target
     painter.translate(target.left() + (target.width() - Layout->Page_Width() * scale) / 2,
                       target.top() + (target.height() - Layout->Page_Height() * scale) / 2);
     painter.scale(scale, scale);
-    Layout->Paint(painter, page);
+    Layout->Paint(painter, page, Numbering_Before, Numbering_Total);
     painter.restore();
 }
 
@@ -205,6 +257,12 @@ void Report_Engine::Paint_Page(QPainter& painter, int page) const
     if (!device)
         return;
     Paint_Page(painter, page, QRectF(0, 0, device->width(), device->height()));
+}
+
+void Report_Engine::Set_Page_Numbering(int pages_before, int total_pages)
+{
+    Numbering_Before = std::max(0, pages_before);
+    Numbering_Total = std::max(0, total_pages);
 }
 
 void Report_Engine::Set_Up_Device(QPagedPaintDevice& device) const
@@ -251,7 +309,7 @@ QString Report_Engine::Prepare_Printer(QPrinter& printer) const
 {
     printer.setFullPage(true);
     Set_Up_Device(printer);
-    const QString title = Template && !Template->Title.isEmpty() ? Template->Title : QFileInfo(Template_Path_).fileName();
+    const QString title = Report_Title();
     printer.setDocName(title);
     return title;
 }
@@ -274,7 +332,35 @@ bool Report_Engine::Choose_Printer(QPrinter& printer, QWidget* parent, bool seri
         if (auto* file_name = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
             file_name->setText(QDir(Pdf_Folder).filePath(QString(title).replace(QLatin1Char('/'), QLatin1Char('_')) +
                                                          QStringLiteral(".pdf")));
-    return Dialogs().Exec(dialog) == QDialog::Accepted;
+    if (Dialogs().Exec(dialog) != QDialog::Accepted)
+        return false;
+    Keep_Template_Paper(printer);
+    return true;
+}
+
+// The report is laid out for its template's paper, so that paper is what it is printed on. Qt's
+// dialog cannot show a custom paper size and hands back Letter for it; any other paper picked
+// in the dialog is not used either, and the user is told so.
+void Report_Engine::Keep_Template_Paper(QPrinter& printer) const
+{
+    if (!Template)
+        return;
+    const QPageLayout chosen = printer.pageLayout();
+    if (chosen.pageSize().isEquivalentTo(Template->Paper) && chosen.orientation() == Template->Orientation)
+        return;
+    const bool dialog_fallback = Template->Paper.id() == QPageSize::Custom && chosen.pageSize().id() == QPageSize::Letter &&
+                                 chosen.orientation() == Template->Orientation;
+    Set_Up_Device(printer);
+    if (dialog_fallback)
+        return;
+    auto name = [](const QPageSize& size, QPageLayout::Orientation orientation) {
+        QSizeF mm = size.size(QPageSize::Millimeter);
+        if (orientation == QPageLayout::Landscape)
+            mm.transpose();
+        return QStringLiteral("%1 mm × %2 mm").arg(mm.width(), 0, 'f', 0).arg(mm.height(), 0, 'f', 0);
+    };
+    Dialogs().Message(QStringLiteral("报表按模版规定的纸张（%1）输出，打印对话框中选择的纸张（%2）未被采用。")
+                          .arg(name(Template->Paper, Template->Orientation), name(chosen.pageSize(), chosen.orientation())));
 }
 
 bool Report_Engine::Use_Named_Printer(QPrinter& printer, const QString& printer_name)
@@ -303,17 +389,38 @@ bool Report_Engine::Print_To(QPrinter& printer, Records records)
         first = std::clamp(printer.fromPage() - 1, 0, last);
         last = std::clamp(printer.toPage() - 1, first, last);
     }
+    if (!printer.outputFileName().isEmpty())
+        return Print_To_Pdf_File(printer.outputFileName(), first, last);
     if (!Paint_All(printer, first, last)) {
         if (Cancel_Requested) {
             printer.abort();
-            // Printing to a file: a part of the report is no report.
-            if (!printer.outputFileName().isEmpty())
-                QFile::remove(printer.outputFileName());
             return false;
         }
         Last_Error_ = printer.outputFileName().isEmpty()
                           ? QStringLiteral("打印失败：打印机 \"%1\" 无法输出").arg(printer.printerName())
                           : QStringLiteral("打印失败：无法写入文件 \"%1\"").arg(printer.outputFileName());
+        return false;
+    }
+    return true;
+}
+
+// The print dialog's PDF file: painted in memory and put in place only when complete.
+bool Report_Engine::Print_To_Pdf_File(const QString& path, int first, int last)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const std::unique_ptr<QPdfWriter> writer = Make_Report_Pdf_Writer(buffer, Metadata);
+        Set_Up_Device(*writer);
+        if (!Paint_All(*writer, first, last)) {
+            if (!Cancel_Requested)
+                Last_Error_ = QStringLiteral("打印失败：无法写入文件 \"%1\"").arg(path);
+            return false;
+        }
+    }
+    if (!Save_Pdf_File(path, With_Pdf_Subject(bytes, Metadata.Subject))) {
+        Last_Error_ = QStringLiteral("打印失败：无法写入文件 \"%1\"").arg(path);
         return false;
     }
     return true;
@@ -329,32 +436,4 @@ bool Report_Engine::Print(QWidget* parent, Records records)
         return false;
     }
     return Print_To(printer, Records::Keep);
-}
-
-bool Report_Engine::Export_Pdf(const QString& path, Records records)
-{
-    if (!Ready_Pages(records))
-        return false;
-    {
-        // QPdfWriter reports nothing when it cannot create the file; check first.
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            Last_Error_ = QStringLiteral("无法写入 PDF 文件 \"%1\"（%2）").arg(path, probe.errorString());
-            return false;
-        }
-    }
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("Corvane"));
-    writer.setTitle(Template->Title);
-    Set_Up_Device(writer);
-    if (!Paint_All(writer, 0, Page_Count() - 1)) {
-        if (Cancel_Requested) {
-            QFile::remove(path);   // a part of the report is no report
-            return false;
-        }
-        Last_Error_ = QStringLiteral("无法写入 PDF 文件 \"%1\"").arg(path);
-        return false;
-    }
-    return true;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "charts/chart_data.h"
+#include "report/engine/report_pdf_writer.h"
 
 class QPainter;
 class QRectF;
@@ -66,6 +67,8 @@ public:
     // The fault of the last failed load without the file's name, for a message that names it.
     QString Load_Fault() const { return Load_Fault_; }
     bool Has_Template() const;
+    // The loaded template's title; its file name when it has none; empty without a template.
+    QString Report_Title() const;
     QString Template_Path() const { return Template_Path_; }
 
     // Any field name the loaded template references (header block or detail column); null when
@@ -105,8 +108,21 @@ public:
     // Paints page onto the whole of a paged device whose page is this report's paper (full page,
     // no device margins), as set up by Set_Up_Device.
     void Paint_Page(QPainter& painter, int page) const;
+    // Numbers the pages of this report as pages pages_before + 1, … of a sequence of total_pages
+    // (the footer's {page} and {pages}), for a report that is one part of a series; total_pages 0
+    // (the default) numbers the report's own pages from 1. Kept until changed; a new production
+    // does not reset it.
+    void Set_Page_Numbering(int pages_before, int total_pages);
+    int Pages_Before() const { return Numbering_Before; }
+    int Numbered_Total() const { return Numbering_Total; }
+
     // Gives a printer or PDF writer this report's paper size and orientation with zero margins.
     void Set_Up_Device(QPagedPaintDevice& device) const;
+
+    // Characters of the records produced last that no installed font can draw, in order of first
+    // appearance: they are shown as Missing_Glyph_Mark instead of vanishing from the page.
+    const std::vector<char32_t>& Missing_Characters() const { return Missing; }
+    static constexpr char16_t Missing_Glyph_Mark = u'〓';
 
     // Whether the pages of the records produced last fit the paper: false when not even one row
     // fits on an empty page (Last_Error says so, naming the template); there are no pages then.
@@ -117,29 +133,31 @@ public:
     // Field names the program fills: a template that names any other field is refused on
     // loading. Empty (the default): any name is taken.
     void Set_Known_Fields(const QStringList& names) { Known_Fields = names; }
+    // The document information of the PDFs this report is written to.
+    void Set_Pdf_Metadata(Pdf_Metadata metadata) { Metadata = std::move(metadata); }
+    const Pdf_Metadata& Pdf_Information() const { return Metadata; }
     // The folder the print dialog proposes for a PDF file (empty: the dialog's own choice).
     void Set_Pdf_Folder(const QString& folder) { Pdf_Folder = folder; }
 
     // Gives printer this report's paper and shows the print dialog (through the dialog seam).
     // series: the choices are for several reports in turn, so no page range is offered. False
-    // when cancelled.
+    // when cancelled. A paper other than the template's picked in the dialog is not used (the
+    // pages are laid out for the template's); a message says so.
     bool Choose_Printer(QPrinter& printer, QWidget* parent, bool series = false);
     // Makes printer the printer of that name with this report's paper, as Choose_Printer does
     // but without the dialog. False when no printer has that name (Last_Error tells).
     bool Use_Named_Printer(QPrinter& printer, const QString& printer_name);
     // Prints onto a printer as the print dialog left it (its page range honoured), as one job.
     // Fetch first runs the fetch protocol. False when the pages do not fit or the printer fails
-    // (Last_Error tells).
+    // (Last_Error tells). A printer that prints to a PDF file writes it whole through the safe
+    // save once every page is painted: a cancelled or failed print leaves the old file as it was.
     bool Print_To(QPrinter& printer, Records records = Records::Fetch);
     // Choose_Printer, then Print_To. Returns true when printed; false when cancelled (Last_Error
     // empty), no template is loaded, the pages do not fit or the printer fails (Last_Error tells).
     bool Print(QWidget* parent, Records records = Records::Fetch);
-    // Writes the pages as a PDF file. Returns false with Last_Error naming the file on failure.
-    bool Export_Pdf(const QString& path, Records records = Records::Fetch);
-
     // Stops the production of records or the painting of pages under way; meant for a handler of
     // the progress signals. Production then ends without records or pages (Produce_Records
-    // returns 0), a print is aborted and a PDF being written is removed; Was_Cancelled tells,
+    // returns 0), a print is aborted and a PDF being written is not written; Was_Cancelled tells,
     // until the next production or output starts.
     void Cancel() { Cancel_Requested = true; }
     bool Was_Cancelled() const { return Cancel_Requested; }
@@ -184,6 +202,13 @@ private:
     QString Template_Path_;
     QStringList Known_Fields;
     QString Pdf_Folder;
+    bool Print_To_Pdf_File(const QString& path, int first, int last);
+    void Replace_Missing_Glyphs();
+    std::vector<char32_t> Missing;
+    void Keep_Template_Paper(QPrinter& printer) const;
+    Pdf_Metadata Metadata;
+    int Numbering_Before = 0;
+    int Numbering_Total = 0;
 };
 
 // The engine's preview control: shows the pages of a Report_Engine with page navigation, zoom and

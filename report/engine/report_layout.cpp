@@ -23,8 +23,26 @@ constexpr double Signature_Gap = 8.0 * Mm;   // between the table and the signat
 constexpr double Footer_Gap = 3.0 * Mm;      // above the footer line
 constexpr int Band_Lines = 2;                // a longer band text ends in "…"
 constexpr double Chart_Height_Share = 0.75;  // of the printable height, at most, for a chart
+constexpr double Sign_Line_Min = 25.0 * Mm;  // the least line to sign on after a label
+constexpr double Stamp_Width = 42.0 * Mm;    // the place for a round stamp (40 mm and smaller)
+constexpr double Stamp_Height = 36.0 * Mm;
+const QString Continued_Mark = QStringLiteral("（续）");
 
-QFont Make_Font(const Template_Font& wanted, const Report_Template& definition)
+// A cell's text on a row's continuation: the text and the mark, the mark on a line of its own
+// where both do not fit on one (a narrow 序号 column), in half-width brackets where even the
+// mark alone would not fit.
+QString Continued_Text(const QString& text, const QFont& font, double inner_width)
+{
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(text + Continued_Mark) <= inner_width)
+        return text + Continued_Mark;
+    const QString mark = metrics.horizontalAdvance(Continued_Mark) <= inner_width ? Continued_Mark : QStringLiteral("(续)");
+    return text + QChar(QChar::LineSeparator) + mark;
+}
+
+}   // namespace
+
+QFont Report_Font(const Template_Font& wanted, const Report_Template& definition)
 {
     QFont font;
     QStringList families;
@@ -42,6 +60,8 @@ QFont Make_Font(const Template_Font& wanted, const Report_Template& definition)
     font.setKerning(false);
     return font;
 }
+
+namespace {
 
 Qt::Alignment To_Qt(Cell_Align align)
 {
@@ -95,14 +115,14 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
                              const std::vector<Chart_Data>& charts, const Measure_Progress& measured)
     : Definition(definition), Records(records), Charts(charts), Field_Order(definition.Field_Names())
 {
-    Chart_Font = Make_Font({definition.Header_Font.Family, 8, false}, definition);
-    Title_Font = Make_Font(definition.Title_Font, definition);
-    Header_Font = Make_Font(definition.Header_Font, definition);
-    Body_Font = Make_Font(definition.Body_Font, definition);
-    Table_Header_Font = Make_Font(definition.Table_Header_Font, definition);
-    Footer_Font = Make_Font(definition.Footer_Font, definition);
-    Band_Font = Make_Font(definition.Page_Header_Font, definition);
-    Signature_Font = Make_Font(definition.Signature_Font, definition);
+    Chart_Font = Report_Font({definition.Header_Font.Family, 8, false}, definition);
+    Title_Font = Report_Font(definition.Title_Font, definition);
+    Header_Font = Report_Font(definition.Header_Font, definition);
+    Body_Font = Report_Font(definition.Body_Font, definition);
+    Table_Header_Font = Report_Font(definition.Table_Header_Font, definition);
+    Footer_Font = Report_Font(definition.Footer_Font, definition);
+    Band_Font = Report_Font(definition.Page_Header_Font, definition);
+    Signature_Font = Report_Font(definition.Signature_Font, definition);
 
     QSizeF paper = definition.Paper.size(QPageSize::Millimeter);
     if (definition.Orientation == QPageLayout::Landscape)
@@ -123,6 +143,14 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
     for (const Table_Column& column : definition.Columns) {
         Column_Widths.push_back(Width * column.Width_Mm / total);
         Column_Slots.push_back(int(Field_Order.indexOf(column.Field)));
+        Identity_Columns.push_back(column.Field == QStringLiteral("序号") || column.Field == QStringLiteral("构件名称"));
+    }
+    // As many signature labels to a row as leave each a line to sign on; the rest on more rows.
+    if (!definition.Signatures.isEmpty()) {
+        double widest = 0;
+        for (const QString& label : definition.Signatures)
+            widest = std::max(widest, QFontMetricsF(Signature_Font).horizontalAdvance(label + QStringLiteral("：")));
+        Signatures_Per_Row = std::clamp(int(Width / (widest + Sign_Line_Min + 5 * Mm)), 1, int(definition.Signatures.size()));
     }
 
     // The header and the band show report-wide values: each from the first record that has it
@@ -215,13 +243,45 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
             return;
         }
         add({Source::Row, row}, Flow_Block::Kind::Table_Row, Pad_Y, Body_Font, false, 0);
+        Flow_Block& block = Blocks.back();
+        // A row that may be split: its continuation shows 序号 and 构件名称 again, marked.
+        bool several = false;
+        for (const auto& lines : block.Cells)
+            several = several || lines.size() > 1;
+        if (several) {
+            Cell_Texts none;
+            std::vector<Cell> cells = Cells_Of({Source::Row, row});
+            for (size_t c = 0; c < cells.size(); ++c)
+                if (!Identity_Columns[c] || cells[c].Text.isEmpty())
+                    cells[c].Text.clear();
+                else
+                    cells[c].Text = Continued_Text(cells[c].Text, Body_Font, Inner_Width(cells[c].Width, cells[c].Frame));
+            const Flow_Block marks = Measure(cells, Flow_Block::Kind::Table_Row, Pad_Y, Body_Font, none);
+            block.Continued_Min = Whole_Text(marks) > block.Min_Text ? Whole_Text(marks) : 0;
+        }
     }
     if (Shown_Records.empty() && !definition.Empty_Text.isEmpty())
         add({Source::Empty_Text}, Flow_Block::Kind::Table_Row, Pad_Y, Body_Font, false, 0);
-    if (!definition.Signatures.isEmpty()) {
-        gap = Signature_Gap;
-        add({Source::Signatures}, Flow_Block::Kind::Text, Pad_Y, Signature_Font, false, 0);
+    // What closes the table and the report keeps with the last row: the end marker, the
+    // signature lines, the stamp's place.
+    auto keep_with_previous = [&] {
         Blocks.back().Keep_Whole = true;
+        Blocks.back().Keep_With_Previous = true;
+    };
+    if (!Shown_Records.empty() && !definition.End_Text.isEmpty()) {
+        add({Source::End_Text}, Flow_Block::Kind::Table_Row, Pad_Y, Body_Font, false, 0);
+        keep_with_previous();
+    }
+    const int signature_rows = (int(definition.Signatures.size()) + Signatures_Per_Row - 1) / Signatures_Per_Row;
+    for (int row = 0; row < signature_rows; ++row) {
+        gap = row == 0 ? Signature_Gap : Pad_Y;
+        add({Source::Signatures, row}, Flow_Block::Kind::Text, Pad_Y, Signature_Font, false, 0);
+        keep_with_previous();
+    }
+    if (!definition.Stamp_Text.isEmpty()) {
+        gap = signature_rows > 0 ? Pad_Y : Signature_Gap;
+        add({Source::Stamp}, Flow_Block::Kind::Text, 0, Signature_Font, false, 0);
+        keep_with_previous();
     }
     Laid_Out.clear();   // the blocks keep what they show
 
@@ -230,7 +290,7 @@ Report_Layout::Report_Layout(const Report_Template& definition, const std::vecto
     Flow_Bottom = Top + Height - Footer_Height;
     const Break_Result result = Page_Breaker(Flow_Bottom - Flow_Top, table_header).Break(Blocks);
     if (!result.Fits) {
-        static const char* const what[] = {"标题", "表头块", "明细表的表头", "一行明细", "明细表", "签名栏"};
+        static const char* const what[] = {"标题", "表头块", "明细表的表头", "一行明细", "明细表", "签名栏", "结束标记", "盖章处"};
         const Source kind = result.Failed_Block >= 0 ? Sources[result.Failed_Block].Kind : Source::Row;
         Fit_Error_ = QStringLiteral("纸张 %1×%2 mm 的一页连%3也放不下（每页重复的页眉、标题、表头块和页脚已占去版心 %4 mm 中的 %5 mm），"
                                     "请减小字号或页边距，或减少每页重复的内容")
@@ -342,12 +402,24 @@ std::vector<Report_Layout::Cell> Report_Layout::Cells_Of(const Block_Source& sou
         cells.push_back({0, Width, Definition.Empty_Text, &Body_Font, Qt::AlignHCenter});
         break;
     case Source::Signatures: {
-        const double share = Width / double(Definition.Signatures.size());
-        for (int i = 0; i < Definition.Signatures.size(); ++i) {
-            Cell cell{share * i, share, Definition.Signatures[i] + QStringLiteral("："), &Signature_Font, Qt::AlignLeft, false};
+        const double share = Width / double(Signatures_Per_Row);
+        const int first = source.Index * Signatures_Per_Row;
+        for (int i = first; i < Definition.Signatures.size() && i < first + Signatures_Per_Row; ++i) {
+            Cell cell{share * (i - first), share, Definition.Signatures[i] + QStringLiteral("："), &Signature_Font,
+                      Qt::AlignLeft, false};
             cell.Sign_Line = true;
             cells.push_back(cell);
         }
+        break;
+    }
+    case Source::End_Text:
+        cells.push_back({0, Width, Definition.End_Text, &Body_Font, Qt::AlignHCenter});
+        break;
+    case Source::Stamp: {
+        const double width = std::min(Stamp_Width, Width);
+        Cell cell{Width - width, width, Definition.Stamp_Text, &Signature_Font, Qt::AlignHCenter, false};
+        cell.Stamp = true;
+        cells.push_back(cell);
         break;
     }
     }
@@ -368,6 +440,8 @@ Flow_Block Report_Layout::Measure(const std::vector<Cell>& cells, Flow_Block::Ki
         if (cell.Chart) {
             // One "line" of the chart's height; a chart taller than most of the page is set smaller.
             heights.push_back(std::min(cell.Chart->Height_Mm * Mm, Height * Chart_Height_Share));
+        } else if (cell.Stamp) {
+            heights.push_back(std::min(Stamp_Height, Height / 3));
         } else if (!cell.Text.isEmpty()) {
             const Text_Key key{cell.Text, cell.Font, Inner_Width(cell.Width, cell.Frame)};
             std::shared_ptr<const QTextLayout>& known = Laid_Out[key];
@@ -387,7 +461,7 @@ Flow_Block Report_Layout::Measure(const std::vector<Cell>& cells, Flow_Block::Ki
     return block;
 }
 
-void Report_Layout::Paint(QPainter& painter, int page) const
+void Report_Layout::Paint(QPainter& painter, int page, int pages_before, int total_pages) const
 {
     if (page < 0 || page >= Page_Count())
         return;
@@ -411,11 +485,40 @@ void Report_Layout::Paint(QPainter& painter, int page) const
         Paint_Cells(painter, cells, Fixed_Texts[i], Top + Fixed_Y[i], Whole_Text(block) + 2 * block.Padding,
                     std::vector<std::pair<int, int>>(cells.size(), {0, -1}), true);
     }
-    for (const Block_Part& part : Pages[page])
-        Paint_Cells(painter, Cells_Of(Sources[part.Block]), Block_Texts[part.Block], Flow_Top + part.Y, part.Height,
-                    part.Lines, part.Whole);
-    Paint_Footer(painter, page);
+    for (const Block_Part& part : Pages[page]) {
+        const Block_Source& source = Sources[part.Block];
+        if (part.Continued && source.Kind == Source::Row) {
+            // The row's identity again on its continuation; the cells painted whole before are
+            // laid out anew with the mark.
+            const std::vector<Cell> cells = Continued_Cells(source, part.Lines);
+            Cell_Texts texts = Block_Texts[part.Block];
+            std::vector<std::pair<int, int>> lines = part.Lines;
+            for (size_t c = 0; c < cells.size() && c < texts.size(); ++c)
+                if (lines[c].second == 0 && !cells[c].Text.isEmpty() && Identity_Columns[c]) {
+                    texts[c].reset();
+                    lines[c] = {0, -1};
+                }
+            Paint_Cells(painter, cells, texts, Flow_Top + part.Y, part.Height, lines, part.Whole);
+            continue;
+        }
+        Paint_Cells(painter, Cells_Of(source), Block_Texts[part.Block], Flow_Top + part.Y, part.Height, part.Lines,
+                    part.Whole);
+    }
+    Paint_Footer(painter, pages_before + page + 1, total_pages > 0 ? total_pages : Page_Count());
     painter.restore();
+}
+
+std::vector<Report_Layout::Cell> Report_Layout::Continued_Cells(const Block_Source& source,
+                                                                const std::vector<std::pair<int, int>>& lines) const
+{
+    std::vector<Cell> cells = Cells_Of(source);
+    for (size_t c = 0; c < cells.size() && c < lines.size(); ++c) {
+        // Only a cell with nothing left to show: one whose text itself continues shows its rest.
+        const bool finished = lines[c].second == 0;
+        if (Identity_Columns[c] && finished && !cells[c].Text.isEmpty())
+            cells[c].Text = Continued_Text(cells[c].Text, *cells[c].Font, Inner_Width(cells[c].Width, cells[c].Frame));
+    }
+    return cells;
 }
 
 void Report_Layout::Paint_Cells(QPainter& painter, const std::vector<Cell>& cells, const Cell_Texts& texts,
@@ -435,6 +538,21 @@ void Report_Layout::Paint_Cell(QPainter& painter, const Cell& cell, const QTextL
         const QRectF target(box.left() + (box.width() - width) / 2, box.top() + Pad_Y, width, box.height() - 2 * Pad_Y);
         if (size_t(cell.Chart->Kind) < Charts.size())
             Paint_Chart(painter, target, *cell.Font, Charts[size_t(cell.Chart->Kind)]);
+        return;
+    }
+    if (cell.Stamp) {
+        // A dashed circle where the stamp goes, named inside in grey.
+        painter.save();
+        QPen dashed(QColor(0x99, 0x99, 0x99));
+        dashed.setWidthF(Line_Width);
+        dashed.setStyle(Qt::DashLine);
+        painter.setPen(dashed);
+        const double side = std::min(box.width(), box.height()) - 2 * Mm;
+        const QRectF circle(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+        painter.drawEllipse(circle);
+        painter.setFont(*cell.Font);
+        painter.drawText(circle, Qt::AlignCenter, QStringLiteral("（%1）").arg(cell.Text));
+        painter.restore();
         return;
     }
     if (cell.Shade)
@@ -489,13 +607,13 @@ void Report_Layout::Paint_Cell(QPainter& painter, const Cell& cell, const QTextL
     }
 }
 
-void Report_Layout::Paint_Footer(QPainter& painter, int page) const
+void Report_Layout::Paint_Footer(QPainter& painter, int number, int total) const
 {
     if (Definition.Footer_Pattern.isEmpty())
         return;
     QString text = Definition.Footer_Pattern;
-    text.replace(QLatin1String("{page}"), QString::number(page + 1));
-    text.replace(QLatin1String("{pages}"), QString::number(Page_Count()));
+    text.replace(QLatin1String("{page}"), QString::number(number));
+    text.replace(QLatin1String("{pages}"), QString::number(total));
     const double height = Footer_Height - Footer_Gap;
     const Cell cell{0, Width, text, &Footer_Font, To_Qt(Definition.Footer_Align), false};
     Paint_Cell(painter, cell, nullptr, QRectF(Left, Top + Height - height, Width, height), 0, -1, true);

@@ -25,6 +25,10 @@ class QTextLayout;
 
 inline constexpr double Layout_Units_Per_Mm = 100;
 
+// The face a report paints wanted with: the template's family, its Latin face and the CJK faces
+// for what they lack, sized in layout units.
+QFont Report_Font(const Template_Font& wanted, const Report_Template& definition);
+
 struct Report_Layout {
     // records: the posted records, one value per slot in the order of Report_Template::Field_Names;
     // charts: what the chart elements show, indexed by Chart_Kind. measured, if given, hears every
@@ -44,8 +48,9 @@ struct Report_Layout {
     double Page_Width() const { return Paper_Width; }    // in layout units
     double Page_Height() const { return Paper_Height; }
     double Footer_Top() const { return Flow_Bottom; }    // nothing but the footer lies below
-    // Paints page in layout units, origin at the paper's top-left corner.
-    void Paint(QPainter& painter, int page) const;
+    // Paints page in layout units, origin at the paper's top-left corner. The footer numbers it
+    // pages_before + page + 1 of total_pages (0: of this layout's own pages).
+    void Paint(QPainter& painter, int page, int pages_before = 0, int total_pages = 0) const;
 
     // What the layout decided; exposed for tests.
     std::vector<int> Shown_Records;       // record index of each table row, in order
@@ -64,8 +69,9 @@ private:
         bool Sign_Line = false;           // a line to sign on after the text
         int Max_Lines = 0;                // more lines end in "…" (0: no limit)
         const Chart_Element* Chart = nullptr;   // set: the cell is this chart, painted by the chart renderer
+        bool Stamp = false;               // the marked place for the stamp, its text inside
     };
-    enum class Source { Title, Header_Line, Table_Header, Row, Empty_Text, Signatures };
+    enum class Source { Title, Header_Line, Table_Header, Row, Empty_Text, Signatures, End_Text, Stamp };
     struct Block_Source {
         Source Kind;
         int Index = 0;                    // header line or table row
@@ -91,6 +97,9 @@ private:
     std::vector<Cell> Band_Cells() const;
     Flow_Block Measure(const std::vector<Cell>& cells, Flow_Block::Kind role, double padding, const QFont& font,
                        Cell_Texts& texts);
+    // The cells of a row's later part: its 序号 and 构件名称 again, marked "（续）", where
+    // their text has been painted whole in an earlier part.
+    std::vector<Cell> Continued_Cells(const Block_Source& source, const std::vector<std::pair<int, int>>& lines) const;
     // Paints lines [first, first + count) of each cell inside the band from top, height high;
     // a block in one part has its text centred vertically, a part of a split block starts at the top.
     void Paint_Cells(QPainter& painter, const std::vector<Cell>& cells, const Cell_Texts& texts, double top,
@@ -98,7 +107,7 @@ private:
     // text: the cell's text laid out by Measure; null lays it out here (the footer, which differs by page).
     void Paint_Cell(QPainter& painter, const Cell& cell, const QTextLayout* text, const QRectF& box, int first,
                     int count, bool centred) const;
-    void Paint_Footer(QPainter& painter, int page) const;
+    void Paint_Footer(QPainter& painter, int number, int total) const;
 
     const Report_Template& Definition;
     const std::vector<std::vector<QString>>& Records;
@@ -111,6 +120,8 @@ private:
     double Left = 0, Top = 0, Width = 0, Height = 0;   // the printable area
     std::vector<double> Column_Widths;
     std::vector<int> Column_Slots;
+    std::vector<bool> Identity_Columns;     // 序号 and 构件名称: repeated on a row's continuation
+    int Signatures_Per_Row = 1;
 
     std::vector<Flow_Block> Blocks;         // the flow, in order
     std::vector<Block_Source> Sources;      // what each block shows

@@ -259,9 +259,10 @@ void Read_Header(const QJsonObject& object, Report_Template& definition)
 void Read_Table(const QJsonObject& object, Report_Template& definition)
 {
     const Object_Reader table(object, QStringLiteral("table"),
-                              {"omit_empty_rows", "font", "header_font", "columns", "empty_text"});
+                              {"omit_empty_rows", "font", "header_font", "columns", "empty_text", "end_text"});
     definition.Omit_Empty_Rows = table.Flag("omit_empty_rows", false);
     definition.Empty_Text = table.Text("empty_text");
+    definition.End_Text = table.Text("end_text");
     definition.Body_Font = Read_Font(table, "font", definition.Body_Font);
     definition.Table_Header_Font = Read_Font(table, "header_font", definition.Table_Header_Font);
     const QJsonArray columns = table.List("columns");
@@ -309,8 +310,9 @@ void Read_Page_Header(const QJsonObject& object, Report_Template& definition)
 
 void Read_Signatures(const QJsonObject& object, Report_Template& definition)
 {
-    const Object_Reader signatures(object, QStringLiteral("signatures"), {"labels", "font"});
+    const Object_Reader signatures(object, QStringLiteral("signatures"), {"labels", "font", "stamp"});
     definition.Signature_Font = Read_Font(signatures, "font", definition.Signature_Font);
+    definition.Stamp_Text = signatures.Text("stamp");
     const QJsonArray labels = signatures.List("labels");
     if (labels.size() > 8)
         Fail(QStringLiteral("\"signatures.labels\" 最多 8 项"));

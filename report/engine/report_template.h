@@ -82,8 +82,10 @@ struct Report_Template {
     bool Omit_Empty_Rows = false;
     std::vector<Table_Column> Columns;
     QString Empty_Text;          // shown across the table when it has no row
+    QString End_Text;            // the end marker in one row across the table after the last row
 
     QStringList Signatures;      // labels of the signature lines after the table
+    QString Stamp_Text;          // set: a marked place for the stamp after the signatures, named so
     Template_Font Signature_Font;
 
     QString Footer_Pattern;      // "{page}" and "{pages}" are replaced

@@ -53,14 +53,22 @@ TEST_P(Component_Chart, Bars_Whiskers_And_Lines_Sit_At_Their_Strengths)
         case Strength_Range::Within:
             EXPECT_NEAR(*top_row, Expected_Y(plot, strength), 1.5);
             break;
-        case Strength_Range::Below:   // a marker up to the lower limit, not a bar of 0 or of its value
+        case Strength_Range::Below:   // a short stub on the axis, not a bar of 0 or of its value
             EXPECT_LT(strength, 60.1f);
-            EXPECT_NEAR(*top_row, Expected_Y(plot, 60.1), 2.5);
-            break;
-        case Strength_Range::Above:   // a marker through the upper limit to the top
+            EXPECT_NEAR(*top_row, plot.bottom() - plot.height() * Out_Of_Range_Stub_Share, 2.5);
+            EXPECT_GT(*top_row, Expected_Y(plot, 60.1) + 20) << "no height to read a strength off";
+            EXPECT_FALSE(First_Row(image, int(slot.center().x()), Expected_Y(plot, 60.1) + 3, *top_row - 3 * 12,
+                                   Chart_Colors::Whisker))
+                << "no whisker: the readings give no strength the curve knows";
+            continue;
+        case Strength_Range::Above: {   // a short stub hanging from the top, not a bar up to it
             EXPECT_GT(strength, 90.0f);
             EXPECT_NEAR(*top_row, plot.top(), 2.5);
-            break;
+            const double stub_end = plot.top() + plot.height() * Out_Of_Range_Stub_Share;
+            EXPECT_FALSE(First_Row(image, x, stub_end + 3, plot.bottom(), Chart_Colors::Out_Of_Range, 0.15))
+                << "nothing of the marker below the stub";
+            continue;   // no whisker either
+        }
         }
         // The whisker spans the strengths of the lowest and highest kept reading (base -2, +2).
         const int base = GetParam().Bases[i];

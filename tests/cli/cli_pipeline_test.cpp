@@ -87,6 +87,17 @@ TEST_F(Cli_Pipeline, Import_Evaluate_Batch_Report_And_Export_Give_What_The_Windo
             EXPECT_EQ(text.contains(names[other]), other == page - 1) << page << " " << other;
     }
     EXPECT_TRUE(Pdf_Page_Text(Path("测区.pdf"), 1).contains(QStringLiteral("45 45 45")));
+    // One file: its pages numbered as one report, as 导出 PDF… numbers them.
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_TRUE(Pdf_Page_Text(Path("测区.pdf"), page).remove(QLatin1Char(' ')).contains(QStringLiteral("第%1页共3页").arg(page)));
+    // --per-component: the window's other choice, one file per component numbered on its own.
+    const Cli_Result split = Cli({"report", "day.prj", "--kind", "area", "--all", "--per-component", "-o", "分.pdf"});
+    ASSERT_EQ(split.Status, 0) << split.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path("分.pdf")));
+    ASSERT_EQ(Pdf_Pages(Path("分-002-柱2.pdf")), 1);
+    EXPECT_TRUE(Pdf_Page_Text(Path("分-002-柱2.pdf"), 1).remove(QLatin1Char(' ')).contains(QStringLiteral("第1页共1页")));
+    EXPECT_TRUE(split.Out.contains(QStringLiteral("3 页已写入 3 个文件"))) << split.Out.toStdString();
+    EXPECT_TRUE(split.Out.contains(Path("分-002-柱2.pdf"))) << split.Out.toStdString();
 
     // Component report: one document listing every component with its estimate as printed.
     const Cli_Result component = Cli({"report", "day.prj", "--kind", "component", "--all", "-o", "构件.pdf"});

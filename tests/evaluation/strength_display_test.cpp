@@ -33,7 +33,9 @@ TEST_P(Strength_Texts, Format)
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, Strength_Texts, testing::Values(
-    Strength_Text{0.0F, false, "<60.1"},
+    Strength_Text{0.0F, false, "-.-"},               // stored 0: not computed
+    Strength_Text{0.0F, true, "-.-"},
+    Strength_Text{1e-30F, false, "<60.1"},           // any computed value below the range
     Strength_Text{60.1F, false, "<60.1"},            // held as 60.0999985
     Strength_Text{60.1F, true, "<60.1"},             // the offset does not move the limit test
     Strength_Text{std::nextafter(60.1F, 100.0F), false, "60.1"},

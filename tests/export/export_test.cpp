@@ -106,9 +106,9 @@ TEST_F(Export_Test, Component_Rows_Show_The_Panel_Figures_With_Their_Numbers_Bes
     EXPECT_EQ(figures(lines[1]),
               (std::vector<std::string>{"69.7", "69.68178", "66.7", "66.731445", "4.17", "4.1723413", "66.7", "66.731445"}));
     EXPECT_TRUE(lines[1].ends_with(",1")) << "checked";
-    // Not evaluated: the panel's "-.-" and "<60.1" of a zero result; no number where "-.-" shows.
+    // Not evaluated: "-.-" for every result of 0, with no number beside it.
     EXPECT_EQ(lines[2].substr(0, 8), "2,\"A,B\",");
-    EXPECT_NE(lines[2].find(",-.-,,<60.1,0,-.-,,<60.1,0,"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find(",-.-,,-.-,,-.-,,-.-,,"), std::string::npos) << lines[2];
     EXPECT_TRUE(lines[2].ends_with(",0"));
     // Below the range: the text says so, the number beside is the value itself.
     EXPECT_NE(lines[3].find(",<60.1,"), std::string::npos);

@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "report/engine/report_engine.h"
+#include "report/report_pdf.h"
 #include "report/engine/report_template.h"
 #include "report/report_fields.h"
 #include "report/report_print_preview.h"
@@ -179,7 +180,7 @@ TEST(Chart_Element, The_Pdf_Carries_The_Chart)
     QTemporaryDir dir;
     const QString kept = qEnvironmentVariable("REPORT_CHART_OUTPUT");
     const QString path = (kept.isEmpty() ? dir.path() : kept) + QStringLiteral("/chart_report.pdf");
-    ASSERT_TRUE(report.Engine().Export_Pdf(path)) << report.Engine().Last_Error().toStdString();
+    ASSERT_TRUE(Write_Pdf(report.Engine(), std::filesystem::path(path.toStdU16String()))) << report.Engine().Last_Error().toStdString();
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     ASSERT_TRUE(process.waitForFinished(60000));
@@ -219,6 +220,27 @@ TEST(Chart_Element, Without_A_Chart_Source_The_Chart_Says_There_Is_No_Data)
     const QImage image = Page_Image(engine);
     EXPECT_EQ(Limit_Rows(image).size(), 0u);
     EXPECT_FALSE(Shows(image, QRectF(0, 0, image.width(), image.height()), Chart_Colors::Bar));
+}
+
+}  // namespace
+
+namespace {
+
+// 62.35 is held as 62.3499985: the window's offset shows 62.4, a report 62.3. A chart painted in
+// a report gives the figure the report's value, the chart window the panel's.
+TEST(Chart_Element, A_Chart_In_A_Report_Gives_Each_Figure_The_Value_Of_The_Reports_Table)
+{
+    R_Component component;
+    component.Add_Area();
+    component.Strength_Avg = 62.35f;
+    component.Strength_E = 62.35f;
+    const Component_Chart_Data in_report = Component_Chart_Of(&component, Figure_Rule::Report);
+    const Component_Chart_Data in_window = Component_Chart_Of(&component, Figure_Rule::Window);
+    EXPECT_EQ(in_report.Mean_Text + QStringLiteral(" MPa"), QString::fromStdString(Report_Mean_Text(component.Strength_Avg)));
+    EXPECT_EQ(in_report.Estimate_Text + QStringLiteral(" MPa"), QString::fromStdString(Report_Strength_Text(component.Strength_E)));
+    EXPECT_EQ(in_report.Mean_Text, QStringLiteral("62.3"));
+    EXPECT_EQ(in_window.Mean_Text, QStringLiteral("62.4")) << "the chart window follows the panel";
+    EXPECT_EQ(in_window.Estimate_Text, QStringLiteral("62.4"));
 }
 
 }  // namespace

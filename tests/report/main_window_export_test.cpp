@@ -115,12 +115,27 @@ TEST_F(Window_Export, Pdf_Of_The_Component_Report_Goes_To_The_Chosen_File)
     EXPECT_FALSE(text.contains(QStringLiteral("构件2"))) << "unchecked rows are left out";
 }
 
-TEST_F(Window_Export, Pdf_Of_Area_Reports_Is_One_File_Per_Checked_Component_Beside_The_Chosen_Name)
+TEST_F(Window_Export, Pdf_Of_Area_Reports_Is_One_File_By_Default_Numbered_Through)
 {
     Use_Template(Template_Kind::Area, Template_Json({"构件名称"}, {"序号", "测区值"}));
     Fill_Project(Form->Project(), 3, 0b101);
     Scripted().Save_Next(Path("测区.pdf"));
     Form->Export_Pdf_Act->trigger();
+    EXPECT_TRUE(Scripted().Messages().isEmpty()) << Scripted().Messages().join(";").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path("测区-001-构件1.pdf")));
+    const QString text = Pdf_Text(QStringLiteral("测区.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("构件1")) && text.contains(QStringLiteral("构件3")));
+    EXPECT_FALSE(text.contains(QStringLiteral("构件2")));
+}
+
+TEST_F(Window_Export, Pdf_Of_Area_Reports_Per_Component_Is_One_File_Per_Checked_Component_Beside_The_Chosen_Name)
+{
+    Use_Template(Template_Kind::Area, Template_Json({"构件名称"}, {"序号", "测区值"}));
+    Fill_Project(Form->Project(), 3, 0b101);
+    Get_Config().Pdf_Files = 1;
+    Scripted().Save_Next(Path("测区.pdf"));
+    Form->Export_Pdf_Act->trigger();
+    Get_Config().Pdf_Files = 0;
     EXPECT_TRUE(Scripted().Messages().isEmpty()) << Scripted().Messages().join(";").toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path("测区.pdf")));
     EXPECT_FALSE(QFileInfo::exists(Path("测区-002-构件2.pdf")));

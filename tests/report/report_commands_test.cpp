@@ -10,6 +10,7 @@
 
 #include "codec/gbk_qt.h"
 #include "report/engine/report_engine.h"
+#include "report/report_pdf.h"
 #include "report/report_commands.h"
 #include "report/report_fields.h"
 #include "report/report_print_preview.h"
@@ -289,11 +290,15 @@ TEST_F(Command_Test, Cancelling_The_Progress_Ends_The_Report_Command)
         dynamic_cast<QPrintDialog&>(dialog).printer()->setOutputFileName(out.filePath(QStringLiteral("job.pdf")));
         return QDialog::Accepted;
     });
-    Dialogs->Cancel_Progress_At(1'000'000);   // the records of the first report
-    Dialogs->Cancel_Progress_At(1);           // its pages
+    // One progress over the series, each report a share of 1000: halfway through the first
+    // report's pages.
+    Dialogs->Progress_Labels.clear();
+    Dialogs->Cancel_Progress_At(750);
     Run_Report_Command(Context, Report_Output::Print);
     EXPECT_EQ(Execs(), 1);
     EXPECT_TRUE(Dialogs->Messages().isEmpty());
+    EXPECT_EQ(Dialogs->Progress_Labels, std::vector<QString>{QStringLiteral("正在输出报表……")});
+    EXPECT_EQ(Dialogs->Progress_Total, 300 * 1000) << "the bar covers the whole series";
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList()) << "no part of a report is left";
 }
 
@@ -316,13 +321,48 @@ TEST_F(Command_Test, A_Custom_Paper_Size_Comes_Out_In_Print_And_Pdf)
     Run_Report_Command(Context, Report_Output::Print);
     EXPECT_TRUE(Dialogs->Messages().isEmpty()) << Dialogs->Messages().join(";").toStdString();
     const QString exported = out.filePath("exported.pdf");
-    ASSERT_TRUE(Preview.Grid_Report->Export_Pdf(exported));
+    ASSERT_TRUE(Write_Pdf(*Preview.Grid_Report, std::filesystem::path(exported.toStdU16String())));
     for (const QString& pdf : {printed, exported}) {
         const std::vector<Pdf_Page> pages = Pdf_Pages(pdf);
         ASSERT_EQ(pages.size(), 1u) << pdf.toStdString();
         EXPECT_NEAR(pages[0].Width, 150 * 72 / 25.4, 1) << pdf.toStdString();
         EXPECT_NEAR(pages[0].Height, 100 * 72 / 25.4, 1) << pdf.toStdString();
     }
+}
+
+TEST_F(Command_Test, Previewed_Area_Reports_Are_Numbered_As_One_Series)
+{
+    Fill_Project(Project, 4, 0b1101);   // three checked components, one page each
+    Use_Print_Choice(1);
+    std::vector<std::pair<int, int>> numbering;
+    for (int i = 0; i < 3; ++i)
+        Dialogs->Exec_Next([&](QDialog&) {
+            numbering.emplace_back(Preview.Grid_Report->Pages_Before(), Preview.Grid_Report->Numbered_Total());
+            return int(QDialog::Rejected);
+        });
+    Run_Report_Command(Context, Report_Output::Preview);
+    EXPECT_EQ(numbering, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}})) << "第 n 页 共 3 页 through the series";
+    EXPECT_EQ(Preview.Grid_Report->Numbered_Total(), 0) << "a later report numbers its own pages";
+}
+
+TEST_F(Command_Test, Another_Paper_Picked_In_The_Print_Dialog_Is_Not_Used_And_The_User_Is_Told)
+{
+    Fill_Project(Project, 2, 0b11);
+    Use_Print_Choice(0);   // the component template: A4 portrait
+    QTemporaryDir out;
+    const QString printed = out.filePath("printed.pdf");
+    Dialogs->Exec_Next([&](QDialog& dialog) {
+        const int result = Accept_To_Pdf(dialog, printed);
+        dynamic_cast<QPrintDialog&>(dialog).printer()->setPageSize(QPageSize(QPageSize::A5));   // the user's pick
+        return result;
+    });
+    Run_Report_Command(Context, Report_Output::Print);
+    ASSERT_EQ(Dialogs->Messages().size(), 1);
+    EXPECT_EQ(Dialogs->Messages()[0], QStringLiteral("报表按模版规定的纸张（210 mm × 297 mm）输出，打印对话框中选择的纸张（148 mm × 210 mm）未被采用。"));
+    const std::vector<Pdf_Page> pages = Pdf_Pages(printed);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NEAR(pages[0].Width, 210 * 72 / 25.4, 1);
+    EXPECT_NEAR(pages[0].Height, 297 * 72 / 25.4, 1);
 }
 
 TEST_F(Command_Test, A_Template_That_Cannot_Hold_A_Row_Or_Names_An_Unknown_Field_Is_Refused_By_Name)

@@ -31,9 +31,10 @@ TEST(Report_Value_Forms, Numbers_Use_The_Stored_Value_Without_Offset)
         {"60.1 in single precision lies below 60.1", Report_Strength_Text, 60.1f, "<60.1"},
         {"the next float above 60.1", Report_Strength_Text, std::nextafter(60.1f, 100.0f), "60.1 MPa"},
         {"not a number", Report_Strength_Text, Nan, "<60.1"},
-        {"zero strength", Report_Strength_Text, 0.0f, "<60.1"},
+        {"zero strength: not computed", Report_Strength_Text, 0.0f, "-.-"},
         {"a tie is not pushed up by an offset", Report_Strength_Text, 80.25f, "80.2 MPa"},
         {"mean exactly 0", Report_Mean_Text, 0.0f, "-.-"},
+        {"strength negative zero equals 0", Report_Strength_Text, -0.0f, "-.-"},
         {"mean negative zero equals 0", Report_Mean_Text, -0.0f, "-.-"},
         {"mean negative", Report_Mean_Text, -1.5f, "-1.5 MPa"},
         {"mean tiny but not 0", Report_Mean_Text, 1e-7f, "0.0 MPa"},
@@ -66,6 +67,31 @@ TEST(Report_Value_Forms, Numbers_Keep_The_Point_Under_A_Decimal_Comma_Locale)
     EXPECT_EQ(texts[1], "75.5 MPa");
     EXPECT_EQ(texts[2], "1.50 MPa");
     EXPECT_EQ(texts[3], "70.2");
+}
+
+TEST(Report_Value_Forms, The_Conclusion_Compares_The_Printed_Estimate_With_The_Design_Grade)
+{
+    struct Case {
+        const char* why;
+        unsigned grade;   // index: C50 … C100, 6 empty
+        float estimate;
+        const char* expected;
+    } const cases[] = {
+        {"above the grade", 1, 66.7f, "满足设计强度等级 C60 要求"},
+        {"exactly the grade (C50 … C100 are MPa)", 2, 70.0f, "满足设计强度等级 C70 要求"},
+        {"printed as 70.0: judged as printed", 2, 69.96f, "满足设计强度等级 C70 要求"},
+        {"printed as 69.9", 2, 69.94f, "不满足设计强度等级 C70 要求"},
+        {"never evaluated", 1, 0.0f, "-.-"},
+        {"below the curve: no guess", 0, 55.0f, "超出测强曲线范围（<60.1），不能判定是否满足 C50 要求"},
+        {"above the curve: no guess either", 1, 95.0f, "超出测强曲线范围（>90.0），不能判定是否满足 C60 要求"},
+        {"no design grade", 6, 66.7f, "未给出设计强度等级"},
+    };
+    for (const Case& c : cases) {
+        R_Component component;
+        component.Strength_Grade = c.grade;
+        component.Strength_E = c.estimate;
+        EXPECT_EQ(From_Gbk(Report_Conclusion_Text(component)), QString::fromUtf8(c.expected)) << c.why;
+    }
 }
 
 TEST(Report_Value_Forms, Readings_Text_Is_A_Blank_Before_Each_Reading)
@@ -122,6 +148,8 @@ TEST_F(Fill_Test, Each_Group_Sets_Its_Fields_In_Their_Value_Forms)
     c.Strength_Sd = 0.0f;
     c.Strength_E = 95.0f;
     c.Areas[1].Readings[3] = 7;
+    Project.Examine_Environment = Gbk("常温，干燥");
+    Project.Examine_Reason = Gbk("结构验收");
 
     auto record = One_Record([&] {
         Fill_Area_Fields(Handles, Engine, &c, 2);
@@ -140,7 +168,12 @@ TEST_F(Fill_Test, Each_Group_Sets_Its_Fields_In_Their_Value_Forms)
         {"修正后强度", "80.2 MPa"},
         // The component fill ran last, so the record number is the component's.
         {"序号", "1"},
-        {"检测环境", ""}, {"检测原因", ""},
+        {"检测环境", "常温，干燥"}, {"检测原因", "结构验收"},
+        // The readings one by one, the batch of the one checked component, the conclusion.
+        {"R1", "41"}, {"R4", "7"}, {"R16", "56"},
+        {"批测区数", "3"}, {"批强度平均值", "80.2 MPa"}, {"批强度标准差", "1.00 MPa"},
+        {"批强度最小值", "79.2 MPa"}, {"批强度推定值", "79.2 MPa"},
+        {"检测结论", "超出测强曲线范围（>90.0），不能判定是否满足 C70 要求"},
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ(record[name], value) << name.toStdString();

@@ -33,7 +33,9 @@ QByteArray Template_Json(const QStringList& header_fields, const QStringList& co
 
 QByteArray All_Fields_Template()
 {
-    return Template_Json({}, Report_Field_Names());
+    // A table takes at most 50 columns: the fields past the first forty go into the header.
+    const QStringList names = Report_Field_Names();
+    return Template_Json(names.mid(40), names.mid(0, 40));
 }
 
 Test_App_Dir::Test_App_Dir()
@@ -149,19 +151,20 @@ std::vector<Pdf_Page> Pdf_Pages(const QString& path)
 {
     std::vector<Pdf_Page> pages;
     static const QRegularExpression token(QStringLiteral(
-        R"re(<page width="([^"]*)" height="([^"]*)">|<word xMin="[^"]*" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)">([^<]*)</word>)re"));
+        R"re(<page width="([^"]*)" height="([^"]*)">|<word xMin="([^"]*)" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)">([^<]*)</word>)re"));
     const QString html = Run_Pdftotext({QStringLiteral("-bbox"), path, QStringLiteral("-")});
     for (auto it = token.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         if (!match.captured(1).isEmpty())
             pages.push_back({match.captured(1).toDouble(), match.captured(2).toDouble(), {}});
         else if (!pages.empty())
-            pages.back().Words.push_back({QString(match.captured(5))
+            pages.back().Words.push_back({QString(match.captured(6))
                                               .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
                                               .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
                                               .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
                                               .replace(QStringLiteral("&amp;"), QStringLiteral("&")),
-                                          match.captured(3).toDouble(), match.captured(4).toDouble()});
+                                          match.captured(4).toDouble(), match.captured(5).toDouble(),
+                                          match.captured(3).toDouble()});
     }
     return pages;
 }

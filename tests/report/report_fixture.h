@@ -26,7 +26,7 @@ inline std::string Gbk(const char* utf8) { return Utf8_To_Gbk(utf8); }
 
 // A JSON template whose header shows header_fields and whose table has a column per field.
 QByteArray Template_Json(const QStringList& header_fields, const QStringList& columns, bool omit_empty_rows = false);
-// Every one of the 40 field names, as a table column each.
+// Every field name: the first forty as table columns, the rest as header items.
 QByteArray All_Fields_Template();
 
 // A fresh application directory, made the settings' application directory for the test's life.
@@ -57,6 +57,7 @@ QString Pdf_Text(const QString& path);
 struct Pdf_Word {
     QString Text;
     double Top, Bottom;
+    double Left = 0;
 };
 struct Pdf_Page {
     double Width = 0, Height = 0;

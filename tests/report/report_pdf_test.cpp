@@ -10,6 +10,7 @@
 
 #include "codec/gbk_qt.h"
 #include "report/engine/report_engine.h"
+#include "report/report_pdf.h"
 #include "report/report_commands.h"
 #include "report/report_fields.h"
 #include "report/report_print_preview.h"
@@ -61,7 +62,7 @@ protected:
             Preview.Set_Report_Component(component);
         }
         const QString pdf = Out.filePath(name);
-        EXPECT_TRUE(Preview.Grid_Report->Export_Pdf(pdf)) << Preview.Grid_Report->Last_Error().toStdString();
+        EXPECT_TRUE(Write_Pdf(*Preview.Grid_Report, std::filesystem::path(pdf.toStdU16String()))) << Preview.Grid_Report->Last_Error().toStdString();
         if (qEnvironmentVariableIsSet("CORVANE_KEEP_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("CORVANE_KEEP_PDF") + "/" + name);
         return pdf;
@@ -148,10 +149,22 @@ TEST_F(Pdf_Test, A_20000_Character_Remark_Runs_Over_The_Pages_Without_Loss_And_K
     QString all;
     for (const Pdf_Page& page : pages)
         all += page.Text();
+    // The remark column alone, read line by line: the words from its left edge on (the cells
+    // beside it have lines of their own, which the reading order puts between the remark's).
+    double remark_left = 0;
+    for (const Pdf_Word& word : pages[0].Words)
+        if (word.Text.contains(QStringLiteral("备00001")))
+            remark_left = word.Left;
+    static const QRegularExpression remark_word(QStringLiteral("^[备注，0-9]+$"));   // not the column's title
+    QString remark;
+    for (const Pdf_Page& page : pages)
+        for (const Pdf_Word& word : page.Words)
+            if (word.Left >= remark_left - 0.5 && remark_word.match(word.Text).hasMatch())
+                remark += word.Text;
     int at = 0;
     for (int i = 1; i <= 2500; ++i) {
         const QString piece = QStringLiteral("备%1注").arg(i, 5, 10, QLatin1Char('0'));
-        const int found = int(all.indexOf(piece, at));
+        const int found = int(remark.indexOf(piece, at));
         ASSERT_GE(found, 0) << piece.toStdString() << " is missing";
         at = found;
     }
@@ -200,10 +213,10 @@ TEST_F(Pdf_Test, Every_Page_Of_A_Long_Area_Report_Names_The_Project_And_The_Comp
         const QString text = pages[p].Text();
         EXPECT_TRUE(text.contains(QStringLiteral("工程名称：滨江花园三期"))) << "page " << p + 1;
         EXPECT_TRUE(text.contains(QStringLiteral("构件名称：构件3"))) << "page " << p + 1;
-        EXPECT_TRUE(text.contains(QStringLiteral("修正后强度"))) << "page " << p + 1;
+        EXPECT_TRUE(text.contains(QStringLiteral("测区混凝土强度换算值"))) << "page " << p + 1;
         for (const Pdf_Word& word : pages[p].Words)
             rows += word.Text == QStringLiteral("MPa") || word.Text == QStringLiteral(">90.0") ||
-                    word.Text == QStringLiteral("<60.1");
+                    word.Text == QStringLiteral("<60.1") || word.Text == QStringLiteral("-.-");
     }
     EXPECT_EQ(rows, 50 + 4) << "every area on paper, once, and the four strengths of the header block";
     for (const char* label : {"检测：", "审核：", "批准：", "日期："})

@@ -2,6 +2,7 @@
 // pages, a PDF being written is removed, and the next run starts afresh.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -44,7 +45,7 @@ TEST_F(Cancel_Test, Cancelling_While_Records_Are_Produced_Leaves_No_Records_And_
 
     QTemporaryDir dir;
     Produce_Again();
-    EXPECT_FALSE(Engine.Export_Pdf(dir.filePath(QStringLiteral("r.pdf"))));
+    EXPECT_FALSE(Print_To_Pdf(Engine, dir.filePath(QStringLiteral("r.pdf"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("r.pdf")))) << "no PDF is begun";
 }
 
@@ -72,22 +73,25 @@ TEST_F(Cancel_Test, The_Next_Production_Runs_To_Its_End)
     EXPECT_GT(Engine.Page_Count(), 1);
 }
 
-TEST_F(Cancel_Test, Cancelling_While_A_Pdf_Is_Written_Removes_The_Part_Written)
+TEST_F(Cancel_Test, Cancelling_While_A_Pdf_Is_Written_Keeps_The_Old_File_As_It_Was)
 {
     Records = 300;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("r.pdf"));
+    const QString path = Write_File(dir, QStringLiteral("r.pdf"), "the report printed yesterday");
     std::vector<std::pair<int, int>> painted;
     QObject::connect(&Engine, &Report_Engine::Pages_Progress, [&](int done, int total) {
         painted.emplace_back(done, total);
         if (done == 2)
             Engine.Cancel();
     });
-    EXPECT_FALSE(Engine.Export_Pdf(path));
+    EXPECT_FALSE(Print_To_Pdf(Engine, path));
     ASSERT_EQ(painted.size(), 2u);
     EXPECT_GT(painted[0].second, 2) << "the total is every page";
     EXPECT_TRUE(Engine.Was_Cancelled());
-    EXPECT_FALSE(QFile::exists(path));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly)) << "the file that was there stays";
+    EXPECT_EQ(old.readAll(), QByteArray("the report printed yesterday"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("r.pdf")}) << "no temporary is left";
     EXPECT_EQ(Engine.Record_Count(), Records) << "the records stay for another output";
 }
 

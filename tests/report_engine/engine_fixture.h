@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QPrinter>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -37,4 +38,14 @@ inline QString Output_Path(const QString& name)
     static QTemporaryDir temporary;
     const QString kept = qEnvironmentVariable("REPORT_ENGINE_OUTPUT");
     return (kept.isEmpty() ? temporary.path() : kept) + QLatin1Char('/') + name;
+}
+
+// Prints the report to a PDF file as the print dialog's "print to file" does.
+template <class Engine>
+bool Print_To_Pdf(Engine& engine, const QString& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return engine.Print_To(printer);
 }

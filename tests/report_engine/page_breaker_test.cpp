@@ -37,6 +37,13 @@ Flow_Block Padded_Row(std::vector<int> counts, double padding)
 }
 Flow_Block Row(std::vector<int> counts) { return Lines(Kind::Table_Row, std::move(counts)); }
 Flow_Block Text(std::vector<int> counts) { return Lines(Kind::Text, std::move(counts)); }
+// What closes a report (end marker, signatures): kept whole and with the block before it.
+Flow_Block Kept(int lines, double gap = 0)
+{
+    Flow_Block block = Block(Kind::Text, {std::vector<double>(lines, 10.0)}, true, gap);
+    block.Keep_With_Previous = true;
+    return block;
+}
 
 // "0 1 2[4,1] | 0 2[5,0]": per page its parts; a block in one part by its number, a part of a
 // split block with the lines of each cell it holds.
@@ -100,6 +107,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, Page_Breaking, ::testing::Values(
     Break_Case{"a line taller than an empty page does not fit", {Header(60), Row({1}), Block(Kind::Table_Row, {{50}})}, 0,
                "no fit at 2"},
     Break_Case{"a table header taller than a page does not fit", {Header(120), Row({1})}, 0, "no fit at 0"},
+    Break_Case{"signatures that fit after the last row stay with it", {Header(10), Row({6}), Kept(2, 5)}, 0, "0 1 2"},
+    Break_Case{"signatures that do not fit take the last row along, never alone",
+               {Header(10), Row({5}), Row({2}), Kept(2, 5)}, 0, "0 1 | 0 2 3"},
+    Break_Case{"an end marker and signatures move together with the last row",
+               {Header(10), Row({5}), Row({2}), Kept(1), Kept(2, 5)}, 0, "0 1 | 0 2 3 4"},
+    Break_Case{"a last row split over pages: the signatures go with its end, not with a few lines only",
+               {Header(10), Row({3}), Row({7, 1}), Kept(2)}, 0, "0 1 | 0 2 3"},
+    Break_Case{"a last row too tall to move whole leaves at least its last line with the signatures",
+               {Header(10), Row({9}), Kept(1)}, 0, "0 1[8] | 0 1[1] 2"},
+    Break_Case{"with nothing to move along, what is kept whole still goes to the next page",
+               {Text({9}), Kept(2)}, -1, "0[8] | 0[1] 1"},
     Break_Case{"a block kept whole and taller than a page does not fit",
                {Header(10), Block(Kind::Text, std::vector<std::vector<double>>{std::vector<double>(11, 10.0)}, true)}, 0,
                "no fit at 1"}),

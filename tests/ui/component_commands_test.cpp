@@ -70,7 +70,7 @@ TEST_F(Commands_Test, Create_Area_Stops_At_Fifty)
     EXPECT_EQ(Grid_Text(50, 0), "50");
     EXPECT_EQ(Grid_Text(50, 16), "0");
     EXPECT_EQ(Grid_Text(50, 17), "0.0");
-    EXPECT_EQ(Grid_Text(50, 18), "<60.1");
+    EXPECT_EQ(Grid_Text(50, 18), "-.-");
     EXPECT_EQ(Form->Areas_Number->text(), "50");
     EXPECT_EQ(Form->Current_Component_Position(), 1);   // no refresh of the list
     EXPECT_TRUE(Scripted().Messages().isEmpty());

@@ -177,7 +177,7 @@ TEST_F(Regions_Test, Result_Fields_Show_Dashes_Limits_And_Rounded_Values)
         float avg, min, sd, e;
         const char *avg_text, *min_text, *sd_text, *e_text;
     } const cases[] = {
-        {0.0f, 0.0f, 0.0f, 0.0f, "-.-", "<60.1", "-.-", "<60.1"},          // never evaluated
+        {0.0f, 0.0f, 0.0f, 0.0f, "-.-", "-.-", "-.-", "-.-"},              // never evaluated
         {0.0f, 60.1f, 0.0f, 95.0f, "-.-", "<60.1", "-.-", ">90.0"},        // 60.1f lies below 60.1
         {70.04f, 60.2f, 1.234f, 60.35f, "70.0", "60.2", "1.23", "60.4"},   // the offset rounds 60.35f up
     };
@@ -332,7 +332,7 @@ TEST_F(Regions_Test, Clearing_The_Panel_Shows_A_Default_Component)
     EXPECT_EQ(Cell(0, 1), "1");
     EXPECT_EQ(Cell(16, 1), "0");
     EXPECT_EQ(Cell(17, 1), "0.0");
-    EXPECT_EQ(Cell(18, 1), "<60.1");
+    EXPECT_EQ(Cell(18, 1), "-.-");
 }
 
 // --- The grid -----------------------------------------------------------------------------------
@@ -368,7 +368,7 @@ TEST_F(Regions_Test, Areas_Show_Readings_Means_And_Strength_Limits_Without_Offse
     EXPECT_EQ(Cell(16, 1), "255");
     EXPECT_EQ(Cell(17, 1), "40.2");
     EXPECT_EQ(Cell(18, 1), ">90.0");
-    EXPECT_EQ(Cell(18, 2), "<60.1");
+    EXPECT_EQ(Cell(18, 2), "-.-");   // stored 0: not computed
     EXPECT_EQ(Cell(18, 3), "60.3");
 }
 
