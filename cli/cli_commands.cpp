@@ -371,7 +371,9 @@ int Run_Report(const Cli_Arguments& arguments)
     const QString full_name = Message_Name(out);
     const Pdf_Files files = parsed.Flag("--per-component") ? Pdf_Files::Per_Component : Pdf_Files::One_File;
     int pages = 0;
-    if (!Write_Report_Pdf(context, kind, out.Path, files, &pages))   // its message through the console seam
+    std::error_code absolute_error;   // the message names the file in full, as the window does
+    const std::filesystem::path target = std::filesystem::absolute(out.Path, absolute_error);
+    if (!Write_Report_Pdf(context, kind, absolute_error ? out.Path : target, files, &pages))   // its message through the console seam
         return Exit_Failed;
     const QStringList written = Report_Pdf_Targets(project, kind, full_name, files);
     if (written.size() == 1)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "codec/gbk_codec.h"
+#include "evaluation/component_evaluation.h"
 #include "tests/cli/cli_run.h"
 #include "tests/ui/commands_support.h"
 
@@ -28,7 +29,9 @@ protected:
         R_Component* beam = Add_Evaluated_Component(Project, {All(40), All(44)}, true);
         beam->Component_Name = "=HYPERLINK(\"http://x\",\"y\")";
         beam->Bak_Info = std::string(40'000, 'x');
-        Add_Evaluated_Component(Project, {All(20)}, true)->Component_Name = Utf8_To_Gbk("低");
+        R_Component* low = Add_Evaluated_Component(Project, {All(30), All(30), All(30), All(30), All(30)}, true);
+        low->Component_Name = Utf8_To_Gbk("低");
+        Evaluate_Single_Component(*low);   // below the curve: a strength, shown as "<60.1"
         ASSERT_TRUE(Project.Save(std::filesystem::path(Dir.filePath("p.prj").toStdU16String())));
     }
     Cli_Result Export_Under_Comma_Locale(const QString& out)
@@ -61,7 +64,8 @@ TEST_F(Cli_Exports, Workbook_Reads_Back_With_Numbers_And_Texts_Under_A_Decimal_C
     // Below the curve: the text says so, the number is the value itself (not 60.1).
     const QString low = cells.filter(QRegularExpression(QStringLiteral("^构件\\|N3\\|n\\|"))).value(0);
     EXPECT_FLOAT_EQ(low.section(QLatin1Char('|'), 3).toFloat(), Project.Get_Component(1)->Strength_E);
-    EXPECT_TRUE(cells.contains(QStringLiteral("构件|M3|s|'<60.1'")));
+    EXPECT_TRUE(cells.contains(QStringLiteral("构件|M3|s|'<60.1'"))) << cells.join('\n').toStdString();
+    EXPECT_GT(Project.Get_Component(1)->Strength_E, 0.0f);
     EXPECT_TRUE(cells.contains(QStringLiteral("测区|C2|n|40"))) << "a reading";
 }
 

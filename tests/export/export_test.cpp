@@ -236,7 +236,7 @@ TEST_F(Export_Test, Killed_Exports_Leave_No_Work_Folder_For_Long)
     const auto export_in_child = [&big, &temporary, this] {
         const pid_t child = ::fork();
         if (child == 0)
-            ::_exit(Export_Results(big, Dir / "big.xlsx", Export_Format::Xlsx) ? 0 : 1);
+            ::_exit(Export_Results(big, Dir / "big.xlsx", Export_Format::Xlsx).Written ? 0 : 1);
         // Under way once its folder holds its lock, and well into the workbook a moment later.
         for (int wait = 0; wait < 20000 && Work_Folders(temporary) == 0; ++wait)
             ::usleep(1000);
@@ -258,7 +258,7 @@ TEST_F(Export_Test, Killed_Exports_Leave_No_Work_Folder_For_Long)
     }
     // The next export removes what the killed one left, but not the folder of one still running.
     const pid_t running = export_in_child();
-    ASSERT_TRUE(Export_Results(Project, Dir / "small.xlsx", Export_Format::Xlsx));
+    ASSERT_TRUE(Export_Results(Project, Dir / "small.xlsx", Export_Format::Xlsx).Written);
     EXPECT_EQ(Work_Folders(temporary), 1u) << "only the running export's own";
     ::kill(running, SIGKILL);
     ::waitpid(running, nullptr, 0);
