@@ -17,6 +17,7 @@ struct Shown_Dialog {
     QString text;       // message or question text; the filter for file dialogs; objectName for Exec
     QString caption;    // question caption (messages and error boxes use the application title)
     bool with_cancel = false;
+    bool default_no = false;   // a question whose default button is No
 };
 
 class Scripted_Dialogs : public Dialog_Service {
@@ -44,6 +45,7 @@ public:
 
     void Message(const QString& text) override;
     Answer Question(const QString& text, const QString& caption, bool with_cancel) override;
+    Answer Question_Default_No(const QString& text, const QString& caption) override;
     std::optional<QStringList> Open_Files(QWidget* parent, const QString& filter) override;
     std::optional<QString> Save_File(QWidget* parent, const QString& filter) override;
     void Error_Box(const QString& text) override;

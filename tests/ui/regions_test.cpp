@@ -230,7 +230,7 @@ TEST_F(Regions_Test, A_Date_That_Does_Not_Parse_Stops_Filling_With_An_Error)
         SCOPED_TRACE(c.date);
         ASSERT_EQ(Scripted().Shown.size(), 1u);
         EXPECT_EQ(Scripted().Shown[0].kind, Shown_Dialog::Kind::Error_Box);
-        EXPECT_EQ(Scripted().Shown[0].text, QString("'%1' is not a valid date").arg(c.date));
+        EXPECT_EQ(Scripted().Shown[0].text, QStringLiteral("生产日期“%1”不是有效的日期（应为 年-月-日，如 2023-11-05）").arg(c.date));
         EXPECT_EQ(Form->Current_Component_Position(), 1);
         EXPECT_EQ(Form->Component_Name->text(), "B");
         EXPECT_EQ(Form->Bak_Info->text(), "first");   // after the date in the filling order
