@@ -32,6 +32,7 @@ TMain_Form::TMain_Form(QWidget* parent)
     Build_Areas_Grid();
     Build_Status_Bar();
     Build_Central_Layout(*this);
+    Build_Region_Keys();
 
     // Undo and redo come first in the tools menu; every step is also a reason to write the
     // recovery file.

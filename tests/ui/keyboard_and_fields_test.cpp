@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,15 +51,10 @@ TEST_F(Keyboard_Test, Space_Toggles_The_Current_Rows_Check_Box_Whatever_Column_H
     }
 }
 
-TEST_F(Keyboard_Test, Tab_Follows_The_Panel_Line_By_Line)
+// Tab from the first control through the others, in order; the read-only results are skipped.
+void Expect_Tab_Order(const std::vector<QWidget*>& order)
 {
-    const std::vector<QWidget*> order = {
-        Form->Component_Name, Form->Strength_Grade_Cb, Form->Areas_Number, Form->Component_Date,
-        Form->Produced_Date, Form->Strength_Avg, Form->Strength_Min, Form->Strength_Sd,
-        Form->Strength_E, Form->Examine_Basis, Form->Device_Type, Form->Device_num,
-        Form->Tester, Form->Certificate_Serial, Form->Bak_Info};
-    Show_Active();
-    Form->Component_Name->setFocus();
+    order.front()->setFocus();
     for (std::size_t i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
@@ -68,6 +64,47 @@ TEST_F(Keyboard_Test, Tab_Follows_The_Panel_Line_By_Line)
         ASSERT_EQ(focus, order[i]) << "after " << order[i - 1]->objectName().toStdString() << " comes "
                                    << (focus ? focus->objectName().toStdString() : "nothing");
     }
+}
+
+TEST_F(Keyboard_Test, Tab_Follows_The_Panel_Line_By_Line_Past_The_Results)
+{
+    Show_Active();
+    Expect_Tab_Order({Form->Component_Name, Form->Strength_Grade_Cb, Form->Component_Date, Form->Produced_Date,
+                      Form->Examine_Basis, Form->Device_Type, Form->Device_num, Form->Tester,
+                      Form->Certificate_Serial, Form->Bak_Info});
+}
+
+TEST_F(Keyboard_Test, Tab_Follows_The_Status_Bar_Line_By_Line_Past_The_Results)
+{
+    Show_Active();
+    Expect_Tab_Order(std::vector<QWidget*>{Form->Group_Caculate_Btn, Form->Group_Strength_Grade_Cb});
+    for (QWidget* result : std::initializer_list<QWidget*>{Form->Areas_Number, Form->Strength_Avg, Form->Strength_Min,
+                                                           Form->Strength_Sd, Form->Strength_E, Form->Group_Strength_Avg,
+                                                           Form->Group_Strength_Sd, Form->Group_Strength_Min,
+                                                           Form->Group_Strength_E})
+        EXPECT_FALSE(result->focusPolicy() & Qt::TabFocus) << result->objectName().toStdString();
+}
+
+TEST_F(Keyboard_Test, F6_Goes_Round_The_Panel_The_List_And_The_Grid)
+{
+    Show_Components(2);
+    Show_Active();
+    Form->Tester->setFocus();
+    const auto region = [this] {
+        QWidget* focus = QApplication::focusWidget();
+        for (QWidget* region : {Form->Component_Panel, static_cast<QWidget*>(Form->Component_List),
+                                static_cast<QWidget*>(Form->Areas_Grid)})
+            if (focus == region || region->isAncestorOf(focus))
+                return region;
+        return static_cast<QWidget*>(nullptr);
+    };
+    const std::vector<QWidget*> forward = {Form->Component_List, Form->Areas_Grid, Form->Component_Panel};
+    for (QWidget* expected : forward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        EXPECT_EQ(region(), expected) << expected->objectName().toStdString();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(region(), Form->Areas_Grid);
 }
 
 TEST_F(Keyboard_Test, A_Date_Field_Takes_Only_A_Whole_Date_Wherever_The_Click_Landed)

@@ -56,8 +56,8 @@ TEST(Progress_Window, Answers_False_Once_Cancelled_And_Closes_With_Its_Object)
     auto* dialog = parent.findChild<QProgressDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->labelText(), QStringLiteral("正在打开工程文件……"));
-    EXPECT_EQ(dialog->minimumDuration(), 500);
     EXPECT_TRUE(progress->Step(1, 10));
+    EXPECT_FALSE(dialog->isVisible()) << "short work shows nothing";
     EXPECT_TRUE(progress->Step(10, 10));
     EXPECT_EQ(dialog->maximum(), 10);
     EXPECT_EQ(dialog->value(), 10);

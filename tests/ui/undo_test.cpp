@@ -115,7 +115,7 @@ const Change_Case Change_Cases[] = {
     {"Reading", "输入读数",
      [](Undo_Test&, TMain_Form& form, Scripted_Dialogs&) { form.Areas_GridSetEditText(3, 2, QStringLiteral("77")); }},
     {"Reading_Of_A_Second_Component", "输入读数",
-     [](Undo_Test&, TMain_Form& form, Scripted_Dialogs&) { form.Areas_GridSetEditText(16, 1, QStringLiteral("7n")); }, 1},
+     [](Undo_Test&, TMain_Form& form, Scripted_Dialogs&) { form.Areas_GridSetEditText(15, 1, QStringLiteral("7n")); }, 1},
     {"Panel_Name_Keystrokes", "修改构件名称",
      [](Undo_Test&, TMain_Form& form, Scripted_Dialogs&) { QTest::keyClicks(form.Component_Name, "xyz"); }},
     {"Panel_Grade", "修改强度等级",
