@@ -223,6 +223,9 @@ public:
     // evaluation_commands.cpp
     void Caculate_ActExecute(QObject* Sender);
     void Group_Caculate_BtnClick(QObject* Sender);
+    // Unticks the batch box and empties its figures: for when the project they were computed
+    // from is gone (a new project, another project opened).
+    void Clear_Batch_Results();
 
     // print_commands.cpp
     bool Bind_Report_Fields(Report_Engine* report);
