@@ -327,6 +327,46 @@ TEST_F(Undo_Test, The_History_Keeps_The_Last_Thousand_Steps)
     EXPECT_EQ(History().Stack().count(), Project_History::Step_Limit);
 }
 
+TEST_F(Undo_Test, The_History_Drops_Its_Oldest_Steps_Past_Its_Memory_Bound)
+{
+    // Cycles of 200 components added and cleared by 新建工程; the clear holds them.
+    const auto cycle = [this](int k) {
+        {
+            const auto step = History().Append_Components(Step::Import);
+            for (int i = 0; i < 200; ++i)
+                Form->Project().Add_Component()->Component_Name = std::to_string(k);
+        }
+        Scripted().Answer_Next(Answer::No);
+        Trigger("New_Project_Act");
+    };
+    History().Stack().clear();
+    cycle(1);
+    const std::size_t one_clear = History().Stack().Held_Bytes();
+    ASSERT_GT(one_clear, 200 * Component_Bytes(R_Component()) / 2);
+    History().Stack().Set_Byte_Limit(one_clear * 5 / 2);
+    for (int k = 2; k <= 4; ++k) {
+        cycle(k);
+        EXPECT_LE(History().Stack().Held_Bytes(), History().Stack().Byte_Limit()) << "cycle " << k;
+    }
+    // The steps of cycles 3 and 4 are kept, the older ones are gone.
+    EXPECT_EQ(History().Stack().count(), 4);
+    Undo_Act()->trigger();
+    EXPECT_EQ(Project_Names().front(), "4");
+    Undo_Act()->trigger();
+    Undo_Act()->trigger();
+    EXPECT_EQ(Project_Names().size(), 200);
+    EXPECT_EQ(Project_Names().front(), "3");
+    Undo_Act()->trigger();
+    EXPECT_FALSE(Undo_Act()->isEnabled());
+
+    // A step larger than the whole bound is still kept, so the last change can be undone.
+    History().Stack().Set_Byte_Limit(1);
+    cycle(5);
+    EXPECT_EQ(History().Stack().count(), 1);
+    Undo_Act()->trigger();
+    EXPECT_EQ(Project_Names().size(), 200);
+}
+
 TEST_F(Undo_Test, Undoing_A_Bulk_Step_Moves_The_Components_Instead_Of_Copying_Them)
 {
     Rebound_Project other;
