@@ -41,6 +41,7 @@ expected=(
   "usr/share/mime/packages/$app_id.xml"
   "usr/share/metainfo/$app_id.metainfo.xml"
   "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+  usr/share/doc/corvane/template-format.md
 )
 # The command-line tool belongs in the package whenever it is built.
 [ ! -e "$build/cli/corvane-cli" ] || expected+=(usr/bin/corvane-cli)
