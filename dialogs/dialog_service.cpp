@@ -1,5 +1,6 @@
 // The Qt implementation of the dialog seam, the error guard of every handler and the trace channel.
 #include "dialogs/dialog_service.h"
+#include "dialogs/file_dialog_texts.h"
 #include "dialogs/progress_window.h"
 
 #include <QApplication>
@@ -105,6 +106,7 @@ public:
     {
         const Progress_Windows_Held held;
         QFileDialog dialog(Box_Parent(parent));
+        Give_Chinese_File_Columns(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setNameFilter(To_Qt_Filter(filter));
@@ -123,6 +125,7 @@ public:
     {
         const Progress_Windows_Held held;
         QFileDialog dialog(Box_Parent(parent));
+        Give_Chinese_File_Columns(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
