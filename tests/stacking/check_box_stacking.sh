@@ -73,7 +73,7 @@ title() { xprop -id "$1" _NET_WM_NAME 2> /dev/null | sed 's/^[^"]*"//; s/"$//'; 
 transient_for() { xprop -id "$1" WM_TRANSIENT_FOR 2> /dev/null | sed -n 's/.*window id # //p'; }
 same_id() { [ "$(printf '%d' "$1")" = "$(printf '%d' "$2")" ]; }
 
-(cd "$work/run" && exec "$corvane" "$work/run/missing-1.Q31" "$work/run/missing-2.Q31" "$work/run/month0.Q31") \
+(cd "$work/run" && QT_QPA_PLATFORM=xcb exec "$corvane" "$work/run/missing-1.Q31" "$work/run/missing-2.Q31" "$work/run/month0.Q31") \
   > "$work/corvane.log" 2>&1 &
 corvane_pid=$!
 pids+=("$corvane_pid")
