@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -70,5 +71,16 @@ public:
 
 private:
     Scripted_Dialogs* Dialogs_;
+    std::unique_ptr<Dialog_Service> Previous;
+};
+
+// Installs the program's Qt dialogs for its lifetime, whatever was installed before, for tests of
+// the real boxes (answered from a timer, never left to block).
+class Qt_Dialogs_Scope {
+public:
+    Qt_Dialogs_Scope() : Previous(Install_Dialogs(nullptr)) {}
+    ~Qt_Dialogs_Scope() { Install_Dialogs(std::move(Previous)); }
+
+private:
     std::unique_ptr<Dialog_Service> Previous;
 };

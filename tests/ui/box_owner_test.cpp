@@ -10,17 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/dialog_service.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace {
-
-class Qt_Dialogs_Scope {
-public:
-    Qt_Dialogs_Scope() : Previous(Install_Dialogs(nullptr)) {}
-    ~Qt_Dialogs_Scope() { Install_Dialogs(std::move(Previous)); }
-
-private:
-    std::unique_ptr<Dialog_Service> Previous;
-};
 
 QProgressDialog* Progress_Window_Of(QWidget& window)
 {

@@ -9,18 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/dialog_service.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace {
-
-// The Qt dialogs for the test's duration, whatever was installed before.
-class Qt_Dialogs_Scope {
-public:
-    Qt_Dialogs_Scope() : Previous(Install_Dialogs(nullptr)) {}
-    ~Qt_Dialogs_Scope() { Install_Dialogs(std::move(Previous)); }
-
-private:
-    std::unique_ptr<Dialog_Service> Previous;
-};
 
 TEST(Question_Box, Escape_And_Close_Do_Not_Answer_A_Yes_No_Box)
 {
