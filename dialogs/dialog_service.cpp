@@ -150,7 +150,8 @@ public:
 
     int Exec(QDialog& dialog) override
     {
-        const Progress_Windows_Held held;
+        // A modal form is no box: work started inside it (the preview producing its pages) shows
+        // its progress over it.
         return dialog.exec();
     }
 
