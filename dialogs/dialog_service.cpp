@@ -1,6 +1,7 @@
 // The Qt implementation of the dialog seam, the error guard of every handler and the trace channel.
 #include "dialogs/dialog_service.h"
 #include "dialogs/file_dialog_memory.h"
+#include "dialogs/file_dialog_texts.h"
 #include "dialogs/progress_window.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtDebug>
@@ -17,9 +19,37 @@
 
 namespace {
 
+// The window a box belongs to, which owns it and which it stays above: the modal form open, else
+// the active window, else the program's main window; never none while the main window exists
+// (a box without an owner may open behind the main window, out of sight). A progress window owns
+// no box: the box goes to the window the progress belongs to.
+QWidget* Owner_Of(QWidget* window)
+{
+    while (window != nullptr && Is_Progress_Window(window))
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window;
+}
+
 QWidget* Box_Parent()
 {
-    return QApplication::activeWindow();
+    if (QWidget* modal = Owner_Of(QApplication::activeModalWidget()))
+        return modal;
+    if (QWidget* active = Owner_Of(QApplication::activeWindow()))
+        return active;
+    QWidget* hidden_main = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(window) == nullptr)
+            continue;
+        if (window->isVisible())
+            return window;
+        hidden_main = hidden_main ? hidden_main : window;
+    }
+    return hidden_main;
+}
+
+QWidget* Box_Parent(QWidget* asked)
+{
+    return asked ? asked->window() : Box_Parent();
 }
 
 // A question box that only a button answers when it has no Cancel: Escape and the window's
@@ -58,33 +88,26 @@ class Qt_Dialogs final : public Dialog_Service {
 public:
     void Message(const QString& text) override
     {
+        const Progress_Windows_Held held;
         QMessageBox box(QMessageBox::NoIcon, App_Title(), text, QMessageBox::Ok, Box_Parent());
         box.exec();
     }
 
     Answer Question(const QString& text, const QString& caption, bool with_cancel) override
     {
-        Question_Box box(caption, text, with_cancel);
-        QAbstractButton* yes = box.addButton(QMessageBox::Yes);
-        QAbstractButton* no = box.addButton(QMessageBox::No);
-        QAbstractButton* cancel = with_cancel ? box.addButton(QMessageBox::Cancel) : nullptr;
-        box.setDefaultButton(static_cast<QPushButton*>(yes));
-        // Closing a Yes/No/Cancel box (Escape or its close button) answers Cancel; a Yes/No box
-        // can only be answered (Question_Box).
-        if (cancel)
-            box.setEscapeButton(cancel);
-        box.exec();
-        QAbstractButton* clicked = box.clickedButton();
-        if (clicked == yes)
-            return Answer::Yes;
-        if (clicked == no)
-            return Answer::No;
-        return Answer::Cancel;
+        return Ask(text, caption, with_cancel, false);
+    }
+
+    Answer Question_Default_No(const QString& text, const QString& caption) override
+    {
+        return Ask(text, caption, false, true);
     }
 
     std::optional<QStringList> Open_Files(QWidget* parent, const QString& filter) override
     {
-        QFileDialog dialog(parent ? parent : Box_Parent());
+        const Progress_Windows_Held held;
+        QFileDialog dialog(Box_Parent(parent));
+        Give_Chinese_File_Columns(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setNameFilter(To_Qt_Filter(filter));
@@ -100,7 +123,9 @@ public:
 
     std::optional<QString> Save_File(QWidget* parent, const QString& filter) override
     {
-        QFileDialog dialog(parent ? parent : Box_Parent());
+        const Progress_Windows_Held held;
+        QFileDialog dialog(Box_Parent(parent));
+        Give_Chinese_File_Columns(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -117,21 +142,45 @@ public:
 
     void Error_Box(const QString& text) override
     {
+        const Progress_Windows_Held held;
         QMessageBox box(QMessageBox::Critical, App_Title(), text, QMessageBox::Ok, Box_Parent());
         box.exec();
     }
 
     int Exec(QDialog& dialog) override
     {
+        // A modal form is no box: work started inside it (the preview producing its pages) shows
+        // its progress over it.
         return dialog.exec();
     }
 
     std::unique_ptr<Progress> Begin_Progress(QWidget* parent, const QString& label) override
     {
-        return Make_Progress_Window(parent ? parent : Box_Parent(), label);
+        return Make_Progress_Window(Box_Parent(parent), label);
     }
 
 private:
+    Answer Ask(const QString& text, const QString& caption, bool with_cancel, bool default_no)
+    {
+        const Progress_Windows_Held held;
+        Question_Box box(caption, text, with_cancel);
+        QAbstractButton* yes = box.addButton(QMessageBox::Yes);
+        QAbstractButton* no = box.addButton(QMessageBox::No);
+        QAbstractButton* cancel = with_cancel ? box.addButton(QMessageBox::Cancel) : nullptr;
+        box.setDefaultButton(static_cast<QPushButton*>(default_no ? no : yes));
+        // Closing a Yes/No/Cancel box (Escape or its close button) answers Cancel; a Yes/No box
+        // can only be answered (Question_Box).
+        if (cancel)
+            box.setEscapeButton(cancel);
+        box.exec();
+        QAbstractButton* clicked = box.clickedButton();
+        if (clicked == yes)
+            return Answer::Yes;
+        if (clicked == no)
+            return Answer::No;
+        return Answer::Cancel;
+    }
+
     static void Propose(QFileDialog& dialog, const File_Dialog_Memory::Proposal& proposal)
     {
         if (!proposal.Folder.isEmpty())
@@ -165,6 +214,11 @@ Trace_Sink& Installed_Sink()
 }
 
 }  // namespace
+
+Answer Dialog_Service::Question_Default_No(const QString& text, const QString& caption)
+{
+    return Question(text, caption, false);
+}
 
 std::unique_ptr<Progress> Dialog_Service::Begin_Progress(QWidget*, const QString&)
 {

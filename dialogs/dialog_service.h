@@ -31,6 +31,9 @@ public:
     virtual void Message(const QString& text) = 0;
     // Question box without icon; with_cancel gives Yes/No/Cancel (closing counts as Cancel).
     virtual Answer Question(const QString& text, const QString& caption, bool with_cancel) = 0;
+    // A Yes/No question whose default button (the one Enter presses) is No: asked before a file
+    // is overwritten. By default the same as Question.
+    virtual Answer Question_Default_No(const QString& text, const QString& caption);
     // Open dialog (multi-selection); none on Cancel, else every chosen full path, in dialog order.
     // filter uses the "desc|pattern|desc|pattern" form.
     virtual std::optional<QStringList> Open_Files(QWidget* parent, const QString& filter) = 0;

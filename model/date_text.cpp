@@ -110,6 +110,30 @@ std::optional<Civil_Date> Parse_Date_Text(std::string_view text)
     return Civil_Date{static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day)};
 }
 
+std::optional<Civil_Date> Parse_Typed_Date(std::string_view text)
+{
+    std::string dashed(text);
+    const bool digits_only = !dashed.empty() && dashed.find_first_not_of("0123456789") == std::string::npos;
+    if (digits_only) {
+        if (dashed.size() != 8)
+            return std::nullopt;
+        dashed = dashed.substr(0, 4) + '-' + dashed.substr(4, 2) + '-' + dashed.substr(6, 2);
+    } else {
+        // One kind of separator, between the three parts.
+        const std::size_t first = dashed.find_first_of("-/.");
+        if (first == std::string::npos)
+            return std::nullopt;
+        const char separator = dashed[first];
+        for (char& c : dashed)
+            if (c == '-' || c == '/' || c == '.') {
+                if (c != separator)
+                    return std::nullopt;
+                c = '-';
+            }
+    }
+    return Parse_Date_Text(dashed);
+}
+
 std::string Format_Date_Text(const Civil_Date& date)
 {
     char text[32];

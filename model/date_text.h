@@ -16,6 +16,10 @@ struct Civil_Date {
 // Reads "y-m-d" (three decimal numbers separated by '-', blanks around the text ignored, year
 // 1..9999, a real calendar date); none when the text is not such a date.
 std::optional<Civil_Date> Parse_Date_Text(std::string_view text);
+// A date as a user types it into a date field, always the whole date: eight digits "yyyymmdd",
+// or year, month and day separated by '-', '/' or '.' ("2023-11-5"); none for anything else,
+// a part of a date or a day the calendar does not have.
+std::optional<Civil_Date> Parse_Typed_Date(std::string_view text);
 std::string Format_Date_Text(const Civil_Date& date);   // "yyyy-mm-dd"
 
 long Day_Number(const Civil_Date& date);                // 1899-12-30 is 0

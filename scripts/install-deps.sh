@@ -12,7 +12,7 @@ packages=(
   libicu-dev libxlsxwriter-dev libacl1-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-arphic-uming fonts-urw-base35
-  poppler-utils unzip xvfb xauth strace
+  poppler-utils unzip xvfb xauth strace openbox x11-utils xdotool imagemagick
   clang libclang-rt-14-dev
   dpkg-dev librsvg2-bin desktop-file-utils appstream shared-mime-info lintian x11-utils git
   cups-daemon cups-client cups-filters printer-driver-cups-pdf ghostscript

@@ -121,7 +121,12 @@ void TMain_Form::Build_Areas_Grid()
         [this](int row, int column, const QString& text) {
             Run_Guarded([this, row, column, text] { Areas_GridSetEditText(column + 1, row + 1, text); });
         },
-        Areas_Grid));
+        Areas_Grid,
+        [this](int row, int column, int key) {
+            bool handled = true;
+            Run_Guarded([this, row, column, key, &handled] { handled = Areas_GridKey(column + 1, row + 1, key); });
+            return handled;
+        }));
 
     connect(Areas_Grid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
         Run_Guarded([this, row, column] {
@@ -150,6 +155,7 @@ void TMain_Form::Show_Component_Areas(const R_Component* component)
 {
     if (!component)
         return;
+    Offered_Row_ = -1;
     const int count = static_cast<int>(std::min<unsigned>(component->Area_Count(), Max_Areas));
     Areas_Grid->setRowCount(std::max(count, 1));
 
@@ -206,10 +212,20 @@ void TMain_Form::Areas_GridSetEditText(int ACol, int ARow, const QString& Value)
     const auto b = static_cast<std::uint8_t>(*number);   // a reading is one byte: modulo 256
     if (!(b > 9 && b < 99) && !forced)
         return;   // e.g. a first digit: wait for the second
+    if (r == Offered_Row_) {
+        // The first reading of the offered row makes it the component's next area.
+        if (static_cast<unsigned>(r) != component->Area_Count() || !component->Add_Area())
+            return;
+        Show_Component_Areas(component);
+        if (Areas_Number != nullptr)
+            Areas_Number->setText(QString::number(component->Area_Count()));
+    }
     Set_Grid_Cell(*Areas_Grid, ACol, ARow, Reading_Text(b));
     reading = b;
     if (c < Readings_Per_Area - 1)
         Areas_Grid->setCurrentCell(r, c + 1);
     else if (r + 2 < Areas_Grid->rowCount() + 1)
         Areas_Grid->setCurrentCell(r + 1, 0);
+    else
+        Offer_Next_Area();   // past the last reading of the last area
 }

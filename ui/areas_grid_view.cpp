@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTableWidget>
@@ -73,9 +74,29 @@ void Areas_Grid_Header::paintSection(QPainter* painter, const QRect& rect, int l
 
 // --- Cells --------------------------------------------------------------------------------------
 
-Areas_Grid_Delegate::Areas_Grid_Delegate(Edit_Report report, QObject* parent)
-    : QStyledItemDelegate(parent), Report(std::move(report))
+Areas_Grid_Delegate::Areas_Grid_Delegate(Edit_Report report, QObject* parent, Key_Handler keys)
+    : QStyledItemDelegate(parent), Report(std::move(report)), Keys(std::move(keys))
 {
+}
+
+bool Areas_Grid_Delegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && Keys && watched == Open_Editor.data() && Open_Index.isValid()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up:
+        case Qt::Key_Down: case Qt::Key_Tab: case Qt::Key_Backtab:
+            if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+                break;
+            // The handler may close this editor; the cell is taken before.
+            if (Keys(Open_Index.row(), Open_Index.column(), key->key()))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 QWidget* Areas_Grid_Delegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const

@@ -38,11 +38,14 @@ protected:
 };
 
 // Draws the normal cells and gives them a line editor that reports every change the user makes
-// (not the text placed into it when editing begins) as (table row, table column, text).
+// (not the text placed into it when editing begins) as (table row, table column, text). The keys
+// that end an entry in the editor (Enter, the arrow keys, Tab) go to the key handler first, which
+// answers true when it has dealt with the key.
 class Areas_Grid_Delegate : public QStyledItemDelegate {
 public:
     using Edit_Report = std::function<void(int row, int column, const QString& text)>;
-    Areas_Grid_Delegate(Edit_Report report, QObject* parent);
+    using Key_Handler = std::function<bool(int row, int column, int key)>;
+    Areas_Grid_Delegate(Edit_Report report, QObject* parent, Key_Handler keys = {});
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -50,8 +53,12 @@ public:
     // The editor open on that cell, or null.
     QLineEdit* Editor_At(int row, int column) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     Edit_Report Report;
+    Key_Handler Keys;
     mutable QPointer<QLineEdit> Open_Editor;
     mutable QPersistentModelIndex Open_Index;
 };

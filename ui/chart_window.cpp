@@ -19,6 +19,10 @@
 
 namespace {
 
+// The window's size where the screen has room for it.
+constexpr int Preferred_Width = 760;
+constexpr int Preferred_Height = 860;
+
 const QString Picture_Filter = QStringLiteral("PNG 图片(*.png)|*.png|SVG 图片(*.svg)|*.svg");
 
 // The canvas paints the window's charts through the same sheet as the saved picture.
@@ -27,7 +31,7 @@ public:
     explicit Chart_Canvas(const TChart_Window& window) : QWidget(const_cast<TChart_Window*>(&window)), Window(window)
     {
         setObjectName(QStringLiteral("Chart_Canvas"));
-        setMinimumSize(480, 560);
+        setMinimumSize(400, 420);   // room for both charts on a 1366 x 768 screen
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
@@ -50,7 +54,7 @@ TChart_Window::TChart_Window(TMain_Form& main_form) : QWidget(&main_form, Qt::Wi
     setWindowTitle(QStringLiteral("强度图表"));
     // Closing the main window ends the program even while the charts are open.
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(760, 860);
+    resize(Preferred_Width, Preferred_Height);
 
     Canvas_ = new Chart_Canvas(*this);
     Save_Chart_Btn = new QPushButton(QStringLiteral("保存图片..."), this);
@@ -119,8 +123,17 @@ void TChart_Window::Show_Beside_Main_Window()
         const QRect main = Main_Form.frameGeometry();
         const QScreen* screen = Main_Form.screen();
         const QRect room = screen ? screen->availableGeometry() : main;
-        const int x = std::max(room.left(), std::min(main.right() + 8, room.right() - width()));
-        const int y = std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - height()));
+        // No taller or wider than the screen leaves room for, title bar and frame included, so
+        // that the save button is always in sight.
+        constexpr int Frame_Allowance = 40;
+        resize(std::max(minimumSizeHint().width(), std::min(Preferred_Width, room.width() - Frame_Allowance)),
+               std::max(minimumSizeHint().height(), std::min(Preferred_Height, room.height() - Frame_Allowance)));
+        // Before its first showing the window has no frame yet: the allowance stands in for it.
+        const QSize frame = frameGeometry().size() - size();
+        const int frame_width = std::max(frame.width(), Frame_Allowance / 4);
+        const int frame_height = std::max(frame.height(), Frame_Allowance);
+        const int x = std::max(room.left(), std::min(main.right() + 8, room.right() - width() - frame_width));
+        const int y = std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - height() - frame_height));
         move(x, y);
         Placed = true;
     }

@@ -165,6 +165,8 @@ void TMain_Form::Build_Component_Panel()
         field = new QLineEdit(Component_Panel);
         field->setObjectName(QString::fromUtf8(name));
         field->setReadOnly(read_only);
+        if (read_only)
+            field->setFocusPolicy(Qt::ClickFocus);   // a result is read, not visited by Tab
         Allow_Any_Length(field);
         return field;
     };

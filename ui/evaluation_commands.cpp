@@ -59,9 +59,7 @@ void TMain_Form::Group_Caculate_BtnClick(QObject*)
         batch = Select_Batch(Project_, [&](unsigned done, unsigned count) { return progress->Step(done, count); });
     }
     if (batch.Cancelled) {
-        // No batch result, as if the box had not been ticked.
-        Group_Caculate_Btn->setChecked(false);
-        Group_Caculate_BtnClick(Group_Caculate_Btn);
+        Clear_Batch_Results();   // as if the box had not been ticked
         return;
     }
     if (!batch.Carrier) {
@@ -84,4 +82,10 @@ void TMain_Form::Group_Caculate_BtnClick(QObject*)
     Group_Strength_Sd->setText(QString::fromStdString(texts.Sd));
     Group_Strength_E->setText(QString::fromStdString(texts.E));
     Group_Strength_Min->setText(QString::fromStdString(texts.Min));
+}
+
+void TMain_Form::Clear_Batch_Results()
+{
+    Group_Caculate_Btn->setChecked(false);
+    Group_Caculate_BtnClick(Group_Caculate_Btn);
 }

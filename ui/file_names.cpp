@@ -48,8 +48,9 @@ bool May_Overwrite(const QStringList& file_names)
 {
     for (const QString& file_name : file_names)
         if (Is_Existing_File(file_name))
-            return Dialogs().Question(QStringLiteral("文件%1已存在，是否覆盖？").arg(file_name), QStringLiteral("提示"),
-                                      false)
+            // No is the default: Enter alone never replaces a file.
+            return Dialogs().Question_Default_No(QStringLiteral("文件%1已存在，是否覆盖？").arg(file_name),
+                                                 QStringLiteral("提示"))
                    == Answer::Yes;
     return true;
 }

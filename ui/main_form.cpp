@@ -32,6 +32,7 @@ TMain_Form::TMain_Form(QWidget* parent)
     Build_Areas_Grid();
     Build_Status_Bar();
     Build_Central_Layout(*this);
+    Build_Region_Keys();
 
     // Undo and redo come first in the tools menu; every step is also a reason to write the
     // recovery file.
@@ -39,7 +40,7 @@ TMain_Form::TMain_Form(QWidget* parent)
     History_->Add_To_Menu(*Tools_Menu);
     Tools_Menu->menuAction()->setVisible(true);
     Recovery_ = std::make_unique<Recovery_File>(Project_, Get_Config().Get_Setting_Dir());
-    connect(&History_->Stack(), &QUndoStack::indexChanged, Recovery_.get(), [this] { Recovery_->Project_Changed(); });
+    connect(&History_->Stack(), &Step_Stack::indexChanged, Recovery_.get(), [this] { Recovery_->Project_Changed(); });
 
     // The settings file; a missing file is written with the defaults, the result is not used. A
     // file left alone (too large, unreadable, UTF-16) is reported on the trace channel.

@@ -7,6 +7,7 @@
 //   project_info.cpp         Show_Project, Store_Project_Info
 //   component_panel.cpp      Component_List and Component_Panel handlers, Clear_Component_Panel
 //   areas_grid.cpp           Areas_Grid: Show_Component_Areas, cell entry, drawing
+//   areas_grid_keys.cpp      the grid from the keyboard; F6 between the regions
 //   project_commands.cpp     new, open, save, import, closing, component and area commands
 //   evaluation_commands.cpp  Caculate_ActExecute, Group_Caculate_BtnClick
 //   print_commands.cpp       report field binding, template loading, print and preview commands
@@ -193,6 +194,14 @@ public:
     void Show_Component_Areas(const R_Component* component);
     void Areas_GridSelectCell(int ACol, int ARow, bool& CanSelect);
     void Areas_GridSetEditText(int ACol, int ARow, const QString& Value);
+    // areas_grid_keys.cpp: Enter, the arrow keys and Tab on cell (ACol, ARow), from its editor or
+    // from the grid; true when the key has been dealt with.
+    bool Areas_GridKey(int ACol, int ARow, int key);
+    // After the last reading of the last area: a blank row for the next area, which becomes one
+    // of the component's areas (as 新增测区 makes it) once a reading is typed into it.
+    bool Offer_Next_Area();
+    // F6 and Shift+F6: the focus to the next (previous) region: panel, list, grid.
+    void Focus_Next_Region(bool forward);
 
     // project_commands.cpp
     void New_Project_ActExecute(QObject* Sender);
@@ -220,6 +229,9 @@ public:
     // evaluation_commands.cpp
     void Caculate_ActExecute(QObject* Sender);
     void Group_Caculate_BtnClick(QObject* Sender);
+    // Unticks the batch box and empties its figures: for when the project they were computed
+    // from is gone (a new project, another project opened).
+    void Clear_Batch_Results();
 
     // print_commands.cpp
     bool Bind_Report_Fields(Report_Engine* report);
@@ -261,6 +273,7 @@ private:
     void Build_Component_Panel();
     void Build_Component_List();
     void Build_Areas_Grid();
+    void Build_Region_Keys();   // areas_grid_keys.cpp: the grid's keys and F6
     void Build_Status_Bar();
 
     Rebound_Project Project_;
@@ -270,4 +283,5 @@ private:
     std::unique_ptr<Recovery_File> Recovery_;
     QString Project_Folder_;
     Known_Project_Files Known_Files_;   // the files opened and saved, as they were then
+    int Offered_Row_ = -1;   // table row of the area offered after the last one, or -1
 };

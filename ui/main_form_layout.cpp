@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <vector>
 #include <algorithm>
 
 #include "dialogs/dialog_service.h"
@@ -115,6 +116,7 @@ void TMain_Form::Build_Status_Bar()
         auto* edit = new QLineEdit(batch);
         edit->setObjectName(QString::fromUtf8(name));
         edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::ClickFocus);   // a result is read, not visited by Tab
         edit->setFixedWidth(80);
         return edit;
     };
@@ -158,6 +160,11 @@ void TMain_Form::Build_Status_Bar()
     grid->addWidget(Group_Strength_E, 1, 5);
     grid->setColumnStretch(6, 1);
     bar->addWidget(batch, 1);
+    // Tab follows the lines as they stand: the upper line, then the lower one.
+    const std::vector<QWidget*> visual_order = {Group_Caculate_Btn, Group_Strength_Avg, Group_Strength_Sd,
+                                                Group_Strength_Grade_Cb, Group_Strength_Min, Group_Strength_E};
+    for (std::size_t i = 1; i < visual_order.size(); ++i)
+        QWidget::setTabOrder(visual_order[i - 1], visual_order[i]);
 
     connect(Group_Caculate_Btn, &QCheckBox::clicked, this,
             Guarded([this] { Group_Caculate_BtnClick(Group_Caculate_Btn); }));

@@ -1,8 +1,13 @@
 #pragma once
 // A date edit that can hold "no date": the minimum date 1899-12-30 (day number 0) is shown empty.
-// Backspace or Delete on a fully selected text clears the date. Digits typed after a click go into
-// the part of the date under the cursor; the calendar of an empty date opens on today's month.
-// Tab moves on to the next control rather than to the next part of the date.
+// Backspace or Delete on a fully selected text clears the date. Typing always enters a whole
+// date, wherever the cursor stands: the digits typed are collected as they stand ("20231105" or
+// "2023-11-05") and taken when the entry ends (Enter, Tab, an arrow key, leaving the field); a
+// part of a date or a day the calendar lacks is refused: the field keeps its old date and is
+// marked as not accepted until the next accepted entry. Escape drops the entry. The arrow keys
+// still step the part of the date under the cursor. Alt+Down and F4 open the calendar, whose
+// page for an empty date is today's month. Tab moves on to the next control rather than to the
+// next part of the date.
 
 #include <QDateEdit>
 
@@ -16,12 +21,23 @@ public:
     bool Is_Empty() const;
     void Clear_Date();
 
+    bool Entry_Refused() const { return Refused; }   // the last typed entry was not a whole date
+    void Open_Calendar();
+
+    QValidator::State validate(QString& input, int& pos) const override;
+
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
-    bool Clicked = false;   // no key has been pressed since the last click
+    void End_Entry(bool take);           // takes the typed date, or refuses it, or drops it
+    void Show_Refusal(bool refused, const QString& typed = QString());
+    QString Shown_Text() const;          // the text the field shows for its date
+
+    bool Typing = false;                 // a typed entry is being collected
+    QString Typed;
+    bool Refused = false;
 };

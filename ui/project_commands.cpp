@@ -36,6 +36,7 @@ void TMain_Form::New_Project_ActExecute(QObject*)
 void TMain_Form::Clear_Project()
 {
     History_->Clear_Components();   // the header stays
+    Clear_Batch_Results();
     Show_Project();
     Clear_Component_Panel();
 }
@@ -77,6 +78,7 @@ bool TMain_Form::Open_Project_File(const QString& file_name)
             return !cancelled;
         };
         if (Project_.Load(To_Path(file_name), step)) {
+            Clear_Batch_Results();   // figures of the project before are no figures of this one
             Show_Project();
             return true;
         }

@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "dialogs/dialog_service.h"
+#include "dialogs/file_dialog_texts.h"
 
 bool Load_Toolkit_Translations(QCoreApplication& application)
 {
@@ -20,5 +21,8 @@ bool Load_Toolkit_Translations(QCoreApplication& application)
         delete translator;
         return false;
     }
-    return QCoreApplication::installTranslator(translator);
+    if (!QCoreApplication::installTranslator(translator))
+        return false;
+    Install_Missing_Toolkit_Texts(application);   // after Qt's: the few texts its catalogue lacks
+    return true;
 }

@@ -125,8 +125,9 @@ void Report_Preview_Control::Start()
     Started = true;
     Page = 0;
     Update_Controls();
-    // Pages that cannot hold a row are not shown half-made: say why there is nothing to see.
-    if (Engine->Has_Template() && !Engine->Fits())
+    // Pages that cannot hold a row are not shown half-made: say why there is nothing to see. A
+    // production the user cancelled has no pages either, and nothing to say.
+    if (Engine->Has_Template() && !Engine->Fits() && !Engine->Was_Cancelled() && !Engine->Last_Error().isEmpty())
         Dialogs().Message(Engine->Last_Error());
 }
 

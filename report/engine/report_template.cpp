@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "report/engine/template_guide.h"
+
 namespace {
 
 const QString Format_Marker = QStringLiteral("corvane-report");
@@ -367,19 +369,27 @@ QString Json_Fault_Text(QJsonParseError::ParseError error)
     }
 }
 
-// Byte offset of the fault. The reader's offset lies just past the character it stumbled on. A
-// missing separator or end is noticed only at the next token, often on the next line: the fault
-// is then just after the last token before it, where the comma, colon or bracket belongs.
+// Byte offset of the fault. The reader's offset lies just past the character it stumbled on, and
+// past the blanks after it when that character is a bracket or a separator. A missing separator
+// or end is noticed only at the next token, often on the next line: the fault is then just after
+// the last token before it, where the comma, colon or bracket belongs.
 int Json_Fault_Offset(const QByteArray& bytes, const QJsonParseError& error)
 {
     // A reader that ran into the end of the text stumbled on nothing: the fault is at the end.
-    int offset = error.offset >= bytes.size() ? int(bytes.size()) : std::max(error.offset - 1, 0);
+    const bool at_end = error.offset >= bytes.size();
+    int offset = at_end ? int(bytes.size()) : std::max(error.offset - 1, 0);
     switch (error.error) {
     case QJsonParseError::UnterminatedObject:
     case QJsonParseError::MissingNameSeparator:
     case QJsonParseError::UnterminatedArray:
     case QJsonParseError::MissingValueSeparator:
     case QJsonParseError::MissingObject:
+        if (!at_end) {
+            offset = error.offset;
+            while (offset > 0 && Is_Json_Blank(bytes[offset - 1]))
+                --offset;   // the blanks read after the character stumbled on
+            offset = std::max(offset - 1, 0);   // that character
+        }
         while (offset > 0 && Is_Json_Blank(bytes[offset - 1]))
             --offset;
         break;
@@ -449,8 +459,8 @@ void Check_Field_Names(const Report_Template& definition, const QStringList& kno
         return;
     auto check = [&](const QString& field, const QString& member) {
         if (!field.isEmpty() && !known.contains(field))
-            Fail(QStringLiteral("\"%1\" 的字段名 \"%2\" 不是程序提供的字段（字段名见 docs/template-format.md）")
-                     .arg(member, field));
+            Fail(QStringLiteral("\"%1\" 的字段名 \"%2\" 不是程序提供的字段（字段名见 %3）")
+                     .arg(member, field, Template_Guide_Path()));
     };
     for (size_t i = 0; i < definition.Page_Header.size(); ++i)
         check(definition.Page_Header[i].Field, QStringLiteral("page_header.items[%1].field").arg(i));

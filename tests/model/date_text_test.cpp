@@ -46,6 +46,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, Parse_Date, ::testing::Values(
     Parse_Case{"99999999999999999999-01-01", std::nullopt},
     Parse_Case{"", std::nullopt}));
 
+// What a user types into a date field: the whole date, with or without separators.
+class Typed_Date : public ::testing::TestWithParam<Parse_Case> {};
+
+TEST_P(Typed_Date, Takes_Only_A_Whole_Real_Date)
+{
+    EXPECT_EQ(Parse_Typed_Date(GetParam().text), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Typed_Date, ::testing::Values(
+    Parse_Case{"20231105", Civil_Date{2023, 11, 5}},
+    Parse_Case{"2023-11-05", Civil_Date{2023, 11, 5}},
+    Parse_Case{"2023-11-5", Civil_Date{2023, 11, 5}},
+    Parse_Case{"2023/11/05", Civil_Date{2023, 11, 5}},
+    Parse_Case{"2023.11.05", Civil_Date{2023, 11, 5}},
+    Parse_Case{"20240229", Civil_Date{2024, 2, 29}},
+    Parse_Case{"2023110", std::nullopt},       // a digit short
+    Parse_Case{"202311050", std::nullopt},     // a digit too many
+    Parse_Case{"2023", std::nullopt},          // a part of a date
+    Parse_Case{"2023-11", std::nullopt},
+    Parse_Case{"20230005", std::nullopt},      // month 0
+    Parse_Case{"20230231", std::nullopt},      // no such day
+    Parse_Case{"2023-11/05", std::nullopt},    // two kinds of separator
+    Parse_Case{"2023--11-05", std::nullopt},
+    Parse_Case{"", std::nullopt}));
+
 struct Day_Case {
     Civil_Date date;
     long day;

@@ -50,6 +50,7 @@ expected=(
   usr/share/doc/corvane/copyright
   usr/share/doc/corvane/changelog.Debian.gz
   usr/share/man/man1/Corvane.1.gz
+  usr/share/doc/corvane/template-format.md
 )
 # The command-line tool belongs in the package whenever it is built.
 [ ! -e "$build/cli/corvane-cli" ] || expected+=(usr/bin/corvane-cli usr/share/man/man1/corvane-cli.1.gz)

@@ -281,6 +281,7 @@ TEST_F(Command_Test, Cancelling_The_Progress_Ends_The_Report_Command)
     Run_Report_Command(Context, Report_Output::Preview);
     EXPECT_TRUE(Preview.Production_Cancelled);
     EXPECT_EQ(Preview.Grid_Report->Record_Count(), 0);
+    EXPECT_TRUE(Dialogs->Messages().isEmpty()) << "a cancel says nothing, not even an empty box";
 
     // While the first of a series of area reports is written: the others are not written either.
     Use_Print_Choice(1);

@@ -1,11 +1,15 @@
 // The template guide (docs/template-format.md) against the program: its field table names exactly
-// the forty fields, and its complete examples load as they stand.
+// the forty fields, and its complete examples load as they stand; the messages name where it lies,
+// installed or in the source tree.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "report/engine/report_engine.h"
+#include "report/engine/template_guide.h"
 #include "report/report_fields.h"
 #include "report/report_print_preview.h"
 
@@ -38,6 +42,34 @@ TEST(Template_Guide, Its_Complete_Examples_Load_With_The_Programs_Fields)
             << preview.Grid_Report->Last_Error().toStdString();
     }
     EXPECT_EQ(examples, 2);
+}
+
+TEST(Template_Guide, Lies_Beside_An_Installed_Program_Else_In_The_Source_Tree)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    EXPECT_EQ(Template_Guide_Path(bin), QStringLiteral(CORVANE_SOURCE_DIR "/docs/template-format.md"))
+        << "not installed: the source tree's guide";
+
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("share/doc/corvane")));
+    const QString installed = prefix.filePath(QStringLiteral("share/doc/corvane/template-format.md"));
+    QFile guide(installed);
+    ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
+    guide.close();
+    EXPECT_EQ(Template_Guide_Path(bin), installed);
+}
+
+TEST(Template_Guide, An_Unknown_Field_Names_The_Guide_By_Its_Full_Path)
+{
+    TReport_Print_Preview preview;   // its engine knows the program's field names
+    Report_Engine& engine = *preview.Grid_Report;
+    ASSERT_FALSE(engine.Load_From_Bytes(R"({"format": "corvane-report", "version": 1,
+                                            "table": {"columns": [{"field": "施工员"}]}})",
+                                        QStringLiteral("t")));
+    EXPECT_TRUE(engine.Last_Error().contains(QStringLiteral("（字段名见 %1）").arg(Template_Guide_Path())))
+        << engine.Last_Error().toStdString();
+    EXPECT_TRUE(QFile::exists(Template_Guide_Path()));
 }
 
 }  // namespace

@@ -37,6 +37,13 @@ Answer Scripted_Dialogs::Question(const QString& text, const QString& caption, b
     return answer;
 }
 
+Answer Scripted_Dialogs::Question_Default_No(const QString& text, const QString& caption)
+{
+    const Answer answer = Question(text, caption, false);
+    Shown.back().default_no = true;
+    return answer;
+}
+
 std::optional<QStringList> Scripted_Dialogs::Open_Files(QWidget*, const QString& filter)
 {
     Shown.push_back({Shown_Dialog::Kind::Open_Files, filter, {}});

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct Shown_Dialog {
     QString text;       // message or question text; the filter for file dialogs; objectName for Exec
     QString caption;    // question caption (messages and error boxes use the application title)
     bool with_cancel = false;
+    bool default_no = false;   // a question whose default button is No
 };
 
 class Scripted_Dialogs : public Dialog_Service {
@@ -44,6 +46,7 @@ public:
 
     void Message(const QString& text) override;
     Answer Question(const QString& text, const QString& caption, bool with_cancel) override;
+    Answer Question_Default_No(const QString& text, const QString& caption) override;
     std::optional<QStringList> Open_Files(QWidget* parent, const QString& filter) override;
     std::optional<QString> Save_File(QWidget* parent, const QString& filter) override;
     void Error_Box(const QString& text) override;
@@ -68,5 +71,16 @@ public:
 
 private:
     Scripted_Dialogs* Dialogs_;
+    std::unique_ptr<Dialog_Service> Previous;
+};
+
+// Installs the program's Qt dialogs for its lifetime, whatever was installed before, for tests of
+// the real boxes (answered from a timer, never left to block).
+class Qt_Dialogs_Scope {
+public:
+    Qt_Dialogs_Scope() : Previous(Install_Dialogs(nullptr)) {}
+    ~Qt_Dialogs_Scope() { Install_Dialogs(std::move(Previous)); }
+
+private:
     std::unique_ptr<Dialog_Service> Previous;
 };

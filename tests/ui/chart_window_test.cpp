@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include "charts/chart_data.h"
@@ -58,6 +59,14 @@ TEST_F(Chart_Window_Test, Is_The_Last_Entry_Of_The_Tools_Menu_And_Opens_Beside_T
     EXPECT_FALSE(Window->isModal());
     EXPECT_EQ(Window->windowTitle(), QStringLiteral("强度图表"));
     EXPECT_GE(Window->x(), Form->x());
+    // Within the screen, save button included (the test screen is smaller than the window would be).
+    const QRect room = Window->screen()->availableGeometry();
+    const QRect frame = Window->frameGeometry();
+    EXPECT_TRUE(room.contains(frame)) << "window " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height() << " on " << room.width() << "x" << room.height();
+    const auto* save = Window->findChild<QPushButton*>(QStringLiteral("Save_Chart_Btn"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(room.contains(save->mapToGlobal(save->rect().bottomRight())));
     // Triggering again raises the same window.
     Trigger("Chart_Act");
     EXPECT_EQ(Form->Chart_Window, Window);

@@ -285,6 +285,7 @@ TEST_F(Commands_Test, Save_Over_An_Existing_File_Asks_First)
               std::vector<QString>{QStringLiteral("文件%1已存在，是否覆盖？").arg(full)});
     EXPECT_EQ(Scripted().Shown.back().caption, QStringLiteral("提示"));
     EXPECT_FALSE(Scripted().Shown.back().with_cancel);
+    EXPECT_TRUE(Scripted().Shown.back().default_no) << "Enter alone does not overwrite";
     EXPECT_EQ(Read_File(Path("kept.prj")), QByteArray("old"));
     EXPECT_TRUE(Scripted().Messages().isEmpty());
 

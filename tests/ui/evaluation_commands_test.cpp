@@ -2,9 +2,11 @@
 // components shown in the status bar.
 #include <QCheckBox>
 #include <QLabel>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "tests/ui/commands_support.h"
+#include "ui/file_names.h"
 
 namespace {
 
@@ -262,6 +264,30 @@ TEST_F(Batch_Test, Cancelling_The_Progress_Leaves_No_Result_And_The_Box_Unticked
     EXPECT_FALSE(Form->Group_Caculate_Btn->isChecked());
     EXPECT_EQ(Result_Texts(), QStringList(4, QString()));
     EXPECT_TRUE(Scripted().Messages().isEmpty());
+}
+
+TEST_F(Batch_Test, The_Figures_Go_With_The_Project_They_Were_Computed_From)
+{
+    Rebound_Project other;
+    other.Add_Component();
+    ASSERT_TRUE(other.Save(To_Path(Path("other.prj"))));
+    struct Case {
+        const char* command;
+        std::function<void(Scripted_Dialogs&)> answers;
+    } const cases[] = {
+        {"New_Project_Act", [](Scripted_Dialogs& d) { d.Answer_Next(Answer::No); }},
+        {"Open_Act", [this](Scripted_Dialogs& d) { d.Open_Next(QStringList{Path("other.prj")}); }},
+    };
+    for (const Case& c : cases) {
+        Form->Project().Clear_Components();
+        Build({{Repeat(40, 5), true}});
+        Run_Batch();
+        ASSERT_NE(Result_Texts(), QStringList(4, QString()));
+        c.answers(Scripted());
+        Trigger(c.command);
+        EXPECT_EQ(Result_Texts(), QStringList(4, QString())) << c.command;
+        EXPECT_FALSE(Form->Group_Caculate_Btn->isChecked()) << "a click computes the batch of this project";
+    }
 }
 
 }  // namespace

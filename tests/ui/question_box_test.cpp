@@ -1,5 +1,6 @@
 // The Qt question box behind the dialog seam: a Yes/No box can only be answered, Escape and the
-// window's close button do nothing; on a Yes/No/Cancel box they answer Cancel.
+// window's close button do nothing; on a Yes/No/Cancel box they answer Cancel. Enter answers Yes,
+// except on a question before a file is overwritten, where it answers No.
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,18 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/dialog_service.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace {
-
-// The Qt dialogs for the test's duration, whatever was installed before.
-class Qt_Dialogs_Scope {
-public:
-    Qt_Dialogs_Scope() : Previous(Install_Dialogs(nullptr)) {}
-    ~Qt_Dialogs_Scope() { Install_Dialogs(std::move(Previous)); }
-
-private:
-    std::unique_ptr<Dialog_Service> Previous;
-};
 
 TEST(Question_Box, Escape_And_Close_Do_Not_Answer_A_Yes_No_Box)
 {
@@ -48,6 +40,25 @@ TEST(Question_Box, Escape_And_Close_Do_Not_Answer_A_Yes_No_Box)
         EXPECT_EQ(answer, c.expected) << "with cancel " << c.with_cancel;
         EXPECT_EQ(still_open_after_escape, !c.with_cancel);
         EXPECT_EQ(still_open_after_close, !c.with_cancel);
+    }
+}
+
+TEST(Question_Box, Enter_Answers_No_Only_Before_An_Overwrite)
+{
+    struct Case {
+        bool overwrite;
+        Answer expected;
+    };
+    for (const Case c : {Case{false, Answer::Yes}, Case{true, Answer::No}}) {
+        Qt_Dialogs_Scope qt_dialogs;
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+        const QString text = QStringLiteral("文件/tmp/a.prj已存在，是否覆盖？");
+        const Answer answer = c.overwrite ? Dialogs().Question_Default_No(text, QStringLiteral("提示"))
+                                          : Dialogs().Question(text, QStringLiteral("提示"), false);
+        EXPECT_EQ(answer, c.expected) << "overwrite question " << c.overwrite;
     }
 }
 

@@ -230,7 +230,7 @@ TEST_F(Regions_Test, A_Date_That_Does_Not_Parse_Stops_Filling_With_An_Error)
         SCOPED_TRACE(c.date);
         ASSERT_EQ(Scripted().Shown.size(), 1u);
         EXPECT_EQ(Scripted().Shown[0].kind, Shown_Dialog::Kind::Error_Box);
-        EXPECT_EQ(Scripted().Shown[0].text, QString("'%1' is not a valid date").arg(c.date));
+        EXPECT_EQ(Scripted().Shown[0].text, QStringLiteral("生产日期“%1”不是有效的日期（应为 年-月-日，如 2023-11-05）").arg(c.date));
         EXPECT_EQ(Form->Current_Component_Position(), 1);
         EXPECT_EQ(Form->Component_Name->text(), "B");
         EXPECT_EQ(Form->Bak_Info->text(), "first");   // after the date in the filling order
@@ -457,7 +457,7 @@ TEST_F(Regions_Test, Letters_Trace_And_Show_The_Stored_Reading)
     EXPECT_EQ(component->Areas[0].Readings[0], 42);
 }
 
-TEST_F(Regions_Test, The_Last_Reading_Of_The_Last_Area_Keeps_The_Cursor)
+TEST_F(Regions_Test, The_Last_Reading_Of_The_Last_Area_Offers_The_Next_Area)
 {
     R_Component* component = Add("A");
     Form->Show_Project();
@@ -466,7 +466,82 @@ TEST_F(Regions_Test, The_Last_Reading_Of_The_Last_Area_Keeps_The_Cursor)
     Type("61");
 
     EXPECT_EQ(component->Areas[0].Readings[15], 61);
-    EXPECT_EQ(Cursor(), std::make_pair(16, 1));
+    EXPECT_EQ(Cursor(), std::make_pair(1, 2)) << "on the offered row";
+    EXPECT_EQ(Cell(0, 2), "2");
+    EXPECT_EQ(component->Area_Count(), 1u) << "offered, not yet added";
+
+    Type("4");   // a first digit waits, as anywhere
+    EXPECT_EQ(component->Area_Count(), 1u);
+    Type("5");
+    EXPECT_EQ(component->Area_Count(), 2u) << "the first reading makes it an area";
+    EXPECT_EQ(component->Areas[1].Readings[0], 45);
+    EXPECT_EQ(Cell(2, 2), "0");
+    EXPECT_EQ(Cell(18, 2), "-.-") << "not computed yet";
+    EXPECT_EQ(Form->Areas_Number->text(), "2");
+    EXPECT_EQ(Cursor(), std::make_pair(2, 2));
+
+    Form->Component_ListSelectItem();   // an offer left alone goes with the next showing
+    Focus_Grid(16, 2);
+    Type("50");
+    ASSERT_EQ(Form->Areas_Grid->rowCount(), 3);
+    Form->Component_ListSelectItem();
+    EXPECT_EQ(Form->Areas_Grid->rowCount(), 2);
+    EXPECT_EQ(component->Area_Count(), 2u);
+}
+
+TEST_F(Regions_Test, The_Fiftieth_Area_Offers_No_Other)
+{
+    R_Component* component = Add("A");
+    while (component->Add_Area()) {
+    }
+    Form->Show_Project();
+    Focus_Grid(16, Max_Areas);
+    Type("61");
+    EXPECT_EQ(Cursor(), std::make_pair(16, Max_Areas));
+    EXPECT_EQ(Form->Areas_Grid->rowCount(), Max_Areas);
+}
+
+TEST_F(Regions_Test, Enter_And_The_Arrow_Keys_Move_Between_Cells_Taking_A_Waiting_Digit_First)
+{
+    struct Case {
+        Qt::Key key;
+        std::pair<int, int> lands;   // from reading 3 of area 2, with "4" typed
+    } const cases[] = {
+        {Qt::Key_Return, {4, 2}}, {Qt::Key_Right, {4, 2}}, {Qt::Key_Left, {2, 2}},
+        {Qt::Key_Up, {3, 1}},     {Qt::Key_Down, {3, 3}},
+    };
+    for (const Case& c : cases) {
+        Form->Project().Clear_Components();
+        R_Component* component = Add("A");
+        component->Add_Area();
+        component->Add_Area();
+        Form->Show_Project();
+        Focus_Grid(3, 2);
+        Type("4");
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(component->Areas[1].Readings[2], 4) << "the waiting digit is taken as with n";
+        EXPECT_EQ(Cell(3, 2), "4");
+        EXPECT_EQ(Cursor(), c.lands);
+    }
+    // Without an entry, Enter moves on to the next reading, at the end of an area to the next.
+    Focus_Grid(16, 1);
+    QTest::keyClick(Form->Areas_Grid, Qt::Key_Return);
+    EXPECT_EQ(Cursor(), std::make_pair(1, 2));
+}
+
+TEST_F(Regions_Test, Tab_Leaves_The_Grid_At_Its_Last_Cell)
+{
+    Add("A")->Add_Area();
+    Form->Show_Project();
+    Focus_Grid(17, 2);
+    QTest::keyClick(Form->Areas_Grid, Qt::Key_Tab);
+    EXPECT_EQ(Cursor(), std::make_pair(18, 2));
+    EXPECT_TRUE(Form->Areas_Grid->hasFocus());
+    QTest::keyClick(Form->Areas_Grid, Qt::Key_Tab);
+    EXPECT_FALSE(Form->Areas_Grid->isAncestorOf(QApplication::focusWidget()) || Form->Areas_Grid->hasFocus())
+        << "the focus has left the grid";
 }
 
 TEST_F(Regions_Test, Typing_Into_The_Result_Columns_Is_Undone)

@@ -299,7 +299,7 @@ TEST_F(Shell, UnreadableDateStopsTheRefreshAtThatField)
     Run_Guarded([&] { Form->Show_Project(); });
 
     EXPECT_EQ(Scripted().Texts_Of(Shown_Dialog::Kind::Error_Box),
-              (std::vector<QString>{QStringLiteral("'2024年3月' is not a valid date")}));
+              (std::vector<QString>{QStringLiteral("施工日期“2024年3月”不是有效的日期（应为 年-月-日，如 2023-11-05）")}));
     EXPECT_EQ(Info_Form->Project_Name->text(), QStringLiteral("新名称"));   // before the date
     EXPECT_EQ(Info_Form->Agent_Unit->text(), QStringLiteral("旧值"));       // after it
     EXPECT_EQ(Form->Component_List->topLevelItemCount(), 3);               // not rebuilt

@@ -1,7 +1,13 @@
 // The toolkit's own texts in Chinese once the translations are loaded, whatever the locale the
 // tests run in; figures keep their decimal point; the Qt progress window of the dialog seam.
+#include <QAbstractProxyModel>
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -10,6 +16,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "dialogs/file_dialog_texts.h"
 #include "dialogs/progress_window.h"
 #include "evaluation/strength_display.h"
 #include "tests/support/decimal_comma_locale.h"
@@ -49,6 +56,39 @@ TEST_F(Toolkit_Texts, Calendars_Speak_Chinese_And_Figures_Keep_Their_Point)
     EXPECT_EQ(Format_Fixed(61.5f, 1), "61.5");
 }
 
+TEST_F(Toolkit_Texts, The_File_Dialog_Shows_Kinds_Sizes_And_Dates_In_Chinese_Whatever_The_System_Locale)
+{
+    ASSERT_TRUE(Loaded);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    for (const auto& [name, size] : {std::pair{"small.Q31", 100}, std::pair{"large.prj", 1536}}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, '\0'));
+    }
+    QFileDialog dialog(nullptr, QString(), dir.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Give_Chinese_File_Columns(dialog);
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+    dialog.show();
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(5000));
+    const QAbstractProxyModel* shown = dialog.proxyModel();
+    ASSERT_NE(shown, nullptr);
+    const auto cell = [&](const char* name, int column) {
+        const QModelIndex source = files->index(dir.filePath(QString::fromLatin1(name)));
+        return shown->mapFromSource(source).siblingAtColumn(column).data().toString();
+    };
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    EXPECT_EQ(dialog.locale(), chinese);
+    EXPECT_EQ(cell("sub", 2), QStringLiteral("文件夹"));
+    EXPECT_EQ(cell("small.Q31", 1), QStringLiteral("100 字节"));
+    EXPECT_EQ(cell("large.prj", 1), QStringLiteral("1.50 KiB"));
+    const QDateTime modified = files->lastModified(files->index(dir.filePath(QStringLiteral("large.prj"))));
+    EXPECT_EQ(cell("large.prj", 3), chinese.toString(modified, QLocale::ShortFormat));
+}
+
 TEST(Progress_Window, Answers_False_Once_Cancelled_And_Closes_With_Its_Object)
 {
     QWidget parent;
@@ -56,8 +96,8 @@ TEST(Progress_Window, Answers_False_Once_Cancelled_And_Closes_With_Its_Object)
     auto* dialog = parent.findChild<QProgressDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->labelText(), QStringLiteral("正在打开工程文件……"));
-    EXPECT_EQ(dialog->minimumDuration(), 500);
     EXPECT_TRUE(progress->Step(1, 10));
+    EXPECT_FALSE(dialog->isVisible()) << "short work shows nothing";
     EXPECT_TRUE(progress->Step(10, 10));
     EXPECT_EQ(dialog->maximum(), 10);
     EXPECT_EQ(dialog->value(), 10);

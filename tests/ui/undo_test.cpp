@@ -115,7 +115,7 @@ const Change_Case Change_Cases[] = {
     {"Reading", "输入读数",
      [](Undo_Test&, TMain_Form& form, Scripted_Dialogs&) { form.Areas_GridSetEditText(3, 2, QStringLiteral("77")); }},
     {"Reading_Of_A_Second_Component", "输入读数",
-     [](Undo_Test&, TMain_Form& form, Scripted_Dialogs&) { form.Areas_GridSetEditText(16, 1, QStringLiteral("7n")); }, 1},
+     [](Undo_Test&, TMain_Form& form, Scripted_Dialogs&) { form.Areas_GridSetEditText(15, 1, QStringLiteral("7n")); }, 1},
     {"Panel_Name_Keystrokes", "修改构件名称",
      [](Undo_Test&, TMain_Form& form, Scripted_Dialogs&) { QTest::keyClicks(form.Component_Name, "xyz"); }},
     {"Panel_Grade", "修改强度等级",
@@ -378,6 +378,46 @@ TEST_F(Undo_Test, The_History_Keeps_The_Last_Thousand_Steps)
     for (int i = 0; i < Project_History::Step_Limit + 5; ++i)
         Form->Component_List->topLevelItem(1)->setCheckState(0, i % 2 == 0 ? Qt::Checked : Qt::Unchecked);
     EXPECT_EQ(History().Stack().count(), Project_History::Step_Limit);
+}
+
+TEST_F(Undo_Test, The_History_Drops_Its_Oldest_Steps_Past_Its_Memory_Bound)
+{
+    // Cycles of 200 components added and cleared by 新建工程; the clear holds them.
+    const auto cycle = [this](int k) {
+        {
+            const auto step = History().Append_Components(Step::Import);
+            for (int i = 0; i < 200; ++i)
+                Form->Project().Add_Component()->Component_Name = std::to_string(k);
+        }
+        Scripted().Answer_Next(Answer::No);
+        Trigger("New_Project_Act");
+    };
+    History().Stack().clear();
+    cycle(1);
+    const std::size_t one_clear = History().Stack().Held_Bytes();
+    ASSERT_GT(one_clear, 200 * Component_Bytes(R_Component()) / 2);
+    History().Stack().Set_Byte_Limit(one_clear * 5 / 2);
+    for (int k = 2; k <= 4; ++k) {
+        cycle(k);
+        EXPECT_LE(History().Stack().Held_Bytes(), History().Stack().Byte_Limit()) << "cycle " << k;
+    }
+    // The steps of cycles 3 and 4 are kept, the older ones are gone.
+    EXPECT_EQ(History().Stack().count(), 4);
+    Undo_Act()->trigger();
+    EXPECT_EQ(Project_Names().front(), "4");
+    Undo_Act()->trigger();
+    Undo_Act()->trigger();
+    EXPECT_EQ(Project_Names().size(), 200);
+    EXPECT_EQ(Project_Names().front(), "3");
+    Undo_Act()->trigger();
+    EXPECT_FALSE(Undo_Act()->isEnabled());
+
+    // A step larger than the whole bound is still kept, so the last change can be undone.
+    History().Stack().Set_Byte_Limit(1);
+    cycle(5);
+    EXPECT_EQ(History().Stack().count(), 1);
+    Undo_Act()->trigger();
+    EXPECT_EQ(Project_Names().size(), 200);
 }
 
 TEST_F(Undo_Test, Undoing_A_Bulk_Step_Moves_The_Components_Instead_Of_Copying_Them)

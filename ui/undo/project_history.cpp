@@ -49,7 +49,6 @@ Project_History::Scope::~Scope()
 Project_History::Project_History(TMain_Form& form) : QObject(&form), Form(form)
 {
     setObjectName(QStringLiteral("Project_History"));
-    Stack_.setUndoLimit(Step_Limit);
 
     Undo_Act = new QAction(&form);
     Undo_Act->setObjectName(QStringLiteral("Undo_Act"));
@@ -65,7 +64,7 @@ Project_History::Project_History(TMain_Form& form) : QObject(&form), Form(form)
     }
     connect(Undo_Act, &QAction::triggered, this, Guarded([this] { Undo_ActExecute(Undo_Act); }));
     connect(Redo_Act, &QAction::triggered, this, Guarded([this] { Redo_ActExecute(Redo_Act); }));
-    connect(&Stack_, &QUndoStack::indexChanged, this, [this] { Update_Actions(); });
+    connect(&Stack_, &Step_Stack::indexChanged, this, [this] { Update_Actions(); });
     Update_Actions();
 
     // The line edits of the window have an undo of their own on the same keys; the keys are
@@ -134,7 +133,7 @@ View_State Project_History::Current_View() const
 
 void Project_History::Push(Project_Step* step)
 {
-    Stack_.push(step);   // the step's first redo does nothing: the change is made already
+    Stack_.push(step);
 }
 
 std::unique_ptr<Project_History::Scope> Project_History::Change_Component(int position, Step step)
@@ -213,15 +212,15 @@ std::unique_ptr<Project_History::Scope> Project_History::Quiet()
 
 void Project_History::Undo_ActExecute(QObject*)
 {
-    Move_Through(&QUndoStack::canUndo, &QUndoStack::undo);
+    Move_Through(&Step_Stack::canUndo, &Step_Stack::undo);
 }
 
 void Project_History::Redo_ActExecute(QObject*)
 {
-    Move_Through(&QUndoStack::canRedo, &QUndoStack::redo);
+    Move_Through(&Step_Stack::canRedo, &Step_Stack::redo);
 }
 
-void Project_History::Move_Through(bool (QUndoStack::*can)() const, void (QUndoStack::*move)())
+void Project_History::Move_Through(bool (Step_Stack::*can)() const, void (Step_Stack::*move)())
 {
     End_Run();
     if ((Stack_.*can)())

@@ -8,12 +8,13 @@
 // handlers those fills run record nothing.
 
 #include <QObject>
-#include <QUndoStack>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
 
 #include "ui/undo/project_steps.h"
+#include "ui/undo/step_stack.h"
 
 class QAction;
 class QMenu;
@@ -23,11 +24,14 @@ class Project_History : public QObject, private Step_Context {
     Q_OBJECT
 public:
     static constexpr int Step_Limit = 1000;
+    // The memory the steps may hold together (docs/undo-and-recovery.md): 256 MiB, about
+    // 138,000 components moved out of the project. Past it the oldest steps are dropped.
+    static constexpr std::size_t Memory_Limit = std::size_t(256) << 20;
 
     explicit Project_History(TMain_Form& form);
     ~Project_History() override;
 
-    QUndoStack& Stack() { return Stack_; }
+    Step_Stack& Stack() { return Stack_; }
     QAction* Undo_Act = nullptr;   // "撤销 <step>", Ctrl+Z
     QAction* Redo_Act = nullptr;   // "重做 <step>", Ctrl+Y and Ctrl+Shift+Z
     void Add_To_Menu(QMenu& menu);
@@ -74,11 +78,11 @@ private:
     View_State Current_View() const;
     bool Recording() const;
     void Push(Project_Step* step);
-    void Move_Through(bool (QUndoStack::*can)() const, void (QUndoStack::*move)());
+    void Move_Through(bool (Step_Stack::*can)() const, void (Step_Stack::*move)());
     void Update_Actions();
 
     TMain_Form& Form;
-    QUndoStack Stack_;
+    Step_Stack Stack_{Step_Limit, Memory_Limit};
     std::exception_ptr Restore_Error;   // a refresh that failed inside the stack, raised after it
     int Quiet_Depth = 0;
     int Run = 0;

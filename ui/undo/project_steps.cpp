@@ -82,6 +82,7 @@ Project_Step::Project_Step(Step_Context& context, Step step, const View_State& b
 void Project_Step::undo()
 {
     Swap();
+    Recount();
     Context.Restore_View(Before, Effect_);
 }
 
@@ -92,8 +93,33 @@ void Project_Step::redo()
         return;
     }
     Swap();
+    Recount();
     Context.Restore_View(After, Effect_);
 }
+
+std::size_t Component_Bytes(const R_Component& component)
+{
+    std::size_t bytes = sizeof(R_Component) + Max_Areas * sizeof(R_Area);
+    for (const S_String* text : {&component.Component_Name, &component.Component_Date, &component.Produced_Date,
+                                 &component.Bak_Info, &component.Device_Type, &component.Device_num,
+                                 &component.Tester, &component.Certificate_Serial, &component.Examine_Basis})
+        if (text->capacity() >= sizeof(std::string))   // shorter texts live inside the string object
+            bytes += text->capacity() + 1;
+    return bytes;
+}
+
+namespace {
+
+std::size_t Header_Bytes(const Header_Texts& header)
+{
+    std::size_t bytes = sizeof(Header_Texts);
+    for (const S_String& text : header)
+        if (text.capacity() >= sizeof(std::string))
+            bytes += text.capacity() + 1;
+    return bytes;
+}
+
+}  // namespace
 
 // --- Component_Step -----------------------------------------------------------------------------
 
@@ -123,6 +149,11 @@ bool Component_Step::mergeWith(const QUndoCommand* other)
     return true;
 }
 
+std::size_t Component_Step::Count_Held_Bytes() const
+{
+    return Other ? Component_Bytes(*Other) : 0;
+}
+
 void Component_Step::Swap()
 {
     Other = Context.Project().Replace_Component(Position, std::move(Other));
@@ -144,6 +175,15 @@ Tail_Step::Tail_Step(Step_Context& context, Step step, const View_State& before,
     Effect_.Touches_Checked = checked;
 }
 
+std::size_t Tail_Step::Count_Held_Bytes() const
+{
+    std::size_t bytes = Other_Tail.capacity() * sizeof(std::unique_ptr<R_Component>);
+    for (const auto& component : Other_Tail)
+        if (component)
+            bytes += Component_Bytes(*component);
+    return bytes + (Other_Header ? Header_Bytes(*Other_Header) : 0);
+}
+
 void Tail_Step::Swap()
 {
     Rebound_Project& project = Context.Project();
@@ -162,6 +202,11 @@ Removal_Step::Removal_Step(Step_Context& context, const View_State& before, cons
 {
     Effect_.Whole_List = true;
     Effect_.Touches_Checked = Removed && Removed->Is_Checked();
+}
+
+std::size_t Removal_Step::Count_Held_Bytes() const
+{
+    return Removed ? Component_Bytes(*Removed) : 0;
 }
 
 void Removal_Step::Swap()

@@ -7,6 +7,7 @@
 
 #include <QUndoCommand>
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,8 +56,13 @@ public:
     void redo() override;   // the first call comes from the push, when the change is already made
     const Step_Effect& Effect() const { return Effect_; }
 
+    // The memory the step holds (components and texts moved out of the project), as last counted.
+    std::size_t Held_Bytes() const { return Held; }
+    void Recount() { Held = Count_Held_Bytes(); }
+
 protected:
     virtual void Swap() = 0;   // puts what the step holds into the project and keeps what was there
+    virtual std::size_t Count_Held_Bytes() const = 0;
     Step_Context& Context;
     Step Kind;
     View_State Before;
@@ -65,7 +71,11 @@ protected:
 
 private:
     bool Pushed = false;
+    std::size_t Held = 0;
 };
+
+// The memory a component takes: the object, its 50 area slots and its texts.
+std::size_t Component_Bytes(const R_Component& component);
 
 // One component changed in place: holds the other version of it.
 class Component_Step : public Project_Step {
@@ -77,6 +87,7 @@ public:
 
 protected:
     void Swap() override;
+    std::size_t Count_Held_Bytes() const override;
 
 private:
     int Position;
@@ -93,6 +104,7 @@ public:
 
 protected:
     void Swap() override;
+    std::size_t Count_Held_Bytes() const override;
 
 private:
     int First;
@@ -108,6 +120,7 @@ public:
 
 protected:
     void Swap() override;
+    std::size_t Count_Held_Bytes() const override;
 
 private:
     int Position;
