@@ -23,6 +23,7 @@ RequestExecutionLevel user
 !define DISPLAY_NAME "Corvane 回弹数据分析"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane"
 !define CLASSES "Software\Classes"
+!define FILE_EXTS "Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts"
 !define PROJECT_PROGID "Corvane.Project"
 !define INSTRUMENT_PROGID "Corvane.Q31"
 !define START_MENU_LINK "$SMPROGRAMS\${DISPLAY_NAME}.lnk"
@@ -142,11 +143,15 @@ Function RegisterFileTypes
   WriteRegStr HKCU "${CLASSES}\.Q31" "" "${INSTRUMENT_PROGID}"
   WriteRegStr HKCU "${CLASSES}\.Q31\OpenWithProgids" "${INSTRUMENT_PROGID}" ""
   ; Other programs use .prj too (map projections, IDE projects): Corvane is always offered under
-  ; "Open with", and made the default only where no program owns .prj yet (HKCR: user or machine).
+  ; "Open with", and made the default only where no program owns .prj yet: no default for this
+  ; user or for the machine (the two halves of HKCR, read one by one since Wine's HKCR shows only
+  ; the machine's) and no choice the user made in Explorer.
   !insertmacro RegisterProgId "${PROJECT_PROGID}" "Corvane 工程文件"
   WriteRegStr HKCU "${CLASSES}\.prj\OpenWithProgids" "${PROJECT_PROGID}" ""
-  ReadRegStr $0 HKCR ".prj" ""
-  ${If} $0 == ""
+  ReadRegStr $0 HKCU "${CLASSES}\.prj" ""
+  ReadRegStr $1 HKLM "${CLASSES}\.prj" ""
+  ReadRegStr $2 HKCU "${FILE_EXTS}\.prj\UserChoice" "ProgId"
+  ${If} "$0$1$2" == ""
     WriteRegStr HKCU "${CLASSES}\.prj" "" "${PROJECT_PROGID}"
   ${EndIf}
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
