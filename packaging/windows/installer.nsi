@@ -6,7 +6,8 @@
 ;   FILE_LIST   an include written from the stage with the macros StageInstallFiles and
 ;               StageRemoveFiles, so that uninstalling removes exactly the files installed
 ;   OUTFILE     the installer to write
-; Switches: /S silent, /DESKTOP also makes the desktop shortcut, /D=FOLDER the folder (last).
+; Switches: /S silent, /DESKTOP also makes the desktop shortcut, /D=FOLDER the folder (last; taken
+; quoted too).
 ; See docs/windows.md for what is installed and registered and what uninstalling keeps.
 
 Unicode true
@@ -19,6 +20,9 @@ RequestExecutionLevel user
 !include FileFunc.nsh
 !include LogicLib.nsh
 !include Sections.nsh
+!include StrFunc.nsh
+${StrStr}
+${StrLoc}
 
 !define DISPLAY_NAME "Corvane 回弹数据分析"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane"
@@ -93,9 +97,20 @@ Section "Uninstall"
 SectionEnd
 
 Function .onInit
+  ${GetParameters} $0
+  ; NSIS takes /D= only unquoted and ignores a quoted one ("/D=C:\a b", as Wine and PowerShell pass a
+  ; folder with spaces), which would install into the default folder without a word.
+  ${StrStr} $1 $0 '"/D='
+  ${If} $1 != ""
+    StrCpy $1 $1 "" 4
+    ${StrLoc} $2 $1 '"' ">"
+    ${If} $2 != ""
+      StrCpy $1 $1 $2
+    ${EndIf}
+    StrCpy $INSTDIR $1
+  ${EndIf}
   ; The desktop shortcut is off unless asked for with /DESKTOP (or ticked on the components page);
   ; an upgrade keeps the one an earlier install made.
-  ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/DESKTOP" $1
   ${IfNot} ${Errors}

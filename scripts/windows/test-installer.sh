@@ -5,10 +5,10 @@
 # installed silently and upgraded by SETUP over the user's data; then the files, the marker, the
 # uninstaller's registration, the file types and corvane-cli.exe are checked, the uninstaller is run
 # as Windows runs it (its QuietUninstallString) and must leave nothing but the user's data. A second
-# install goes to a /D= folder with a Chinese name, with /DESKTOP, beside another program's .prj
-# default, which must stay. Last the zip is unpacked and its corvane-cli.exe run. Each check is
-# printed; the first failure ends the test with status 1. Needs no display (silent installs open no
-# window); HOME is a temporary folder too, since Wine links the prefix's desktop to it.
+# install moves to a /D= folder with a Chinese name, with /DESKTOP, beside another program's .prj
+# default, which must stay; a .prj owned by the machine or by the user's choice in Explorer stays too. Last the zip is unpacked and its corvane-cli.exe run. Each check is
+# printed; the first failure ends the test with status 1. HOME is a temporary folder too, since Wine
+# links the prefix's desktop and documents to it.
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
@@ -29,7 +29,8 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/corvane-wine.XXXXXX")"
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all HOME="$work/home" LC_ALL=C.UTF-8
 # No Mono or Gecko prompts, and no menu entries or MIME types written into the real desktop.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DESKTOP_DIR
+# Silent installs open no window: no display is needed, and none (perhaps another's) is used.
+unset DISPLAY XDG_DATA_HOME XDG_CONFIG_HOME XDG_DESKTOP_DIR
 mkdir -p "$HOME"
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -177,14 +178,19 @@ check "nothing else is left in the user's registry" diff <(grep -v -E -e "$conta
 
 echo "== /D= folder, /DESKTOP, and another program's .prj"
 wine reg add "$classes\\.prj" /ve /d Other.Project /f >/dev/null
-other_folder='C:\其他程序\Corvane'
-installed="$WINEPREFIX/drive_c/其他程序/Corvane"
+# With a space, which makes Wine quote the argument ("/D=C:\其他 程序\Corvane"), as PowerShell does.
+other_folder='C:\其他 程序\Corvane'
+installed="$WINEPREFIX/drive_c/其他 程序/Corvane"
+run "$setup" /S
 run "$setup" /S /DESKTOP "/D=$other_folder"
 check_installed_files "$other_folder"
 check_registration "$other_folder"
-check "nothing installed in the default folder" test ! -e "$(unix_path "$default_folder")"
+check "the install in the default folder went first (one Corvane per user)" test ! -e "$(unix_path "$default_folder")"
 value_is "the other program's .prj default stays" "$classes\\.prj" "" "Other.Project"
 check "desktop shortcut with /DESKTOP" test -f "$desktop/$link_name"
+run "$setup" /S
+check "installing again without /D= stays in $other_folder" test -f "$installed/installed" -a ! -e "$(unix_path "$default_folder")"
+check "installing again keeps the desktop shortcut" test -f "$desktop/$link_name"
 check_cli_runs "$other_folder"
 uninstall_quietly
 check "uninstall removed the installed folder" test ! -e "$installed"
