@@ -33,6 +33,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY XDG_DATA_HOME XDG_CONFIG_HOME XDG_DESKTOP_DIR
 mkdir -p "$HOME"
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'echo "FAIL  line $LINENO: $BASH_COMMAND" >&2' ERR
 
 pass() { echo "ok    $1"; }
 fail() { echo "FAIL  $1" >&2; exit 1; }
@@ -41,7 +42,7 @@ equal() { [ "$2" = "$3" ] && pass "$1" || fail "$1: \"$2\", expected \"$3\""; }
 
 # Runs a Windows program and waits until every process of the prefix has ended (an NSIS
 # uninstaller returns at once and goes on from a copy of itself in %TEMP%).
-run() { wine "$@"; wineserver -w; }
+run() { wine "$@" || fail "$(basename "${1//\\//}") $2 exits with 0"; wineserver -w; }
 unix_path() { winepath -u "$1" 2>/dev/null; }
 
 # A registry value as text, e.g. `Corvane`, `dword:00000001`; NAME empty for the default value.
