@@ -96,7 +96,37 @@ Section "Uninstall"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
 
+; The files of a running Corvane can be neither replaced nor removed (Windows keeps a running
+; program's files locked): ask for it to be closed, or stop with exit code 2 before anything has
+; changed. A silent install or uninstall stops at once.
+!macro EnsureClosed PROGRAM
+  ${DoWhile} ${FileExists} "${PROGRAM}"
+    ClearErrors
+    FileOpen $R0 "${PROGRAM}" a
+    ${IfNot} ${Errors}
+      FileClose $R0
+      ${Break}
+    ${EndIf}
+    ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Corvane 正在运行，请先关闭它，再点击“重试”。$\r$\n${PROGRAM}" /SD IDCANCEL IDCANCEL`
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${Loop}
+!macroend
+!macro EnsureProgramsClosed FOLDER
+  !insertmacro EnsureClosed "${FOLDER}\Corvane.exe"
+  !insertmacro EnsureClosed "${FOLDER}\corvane-cli.exe"
+!macroend
+
+Function un.onInit
+  !insertmacro EnsureProgramsClosed "$INSTDIR"
+FunctionEnd
+
 Function .onInit
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+    !insertmacro EnsureProgramsClosed "$0"
+  ${EndIf}
   ${GetParameters} $0
   ; NSIS takes /D= only unquoted and ignores a quoted one ("/D=C:\a b", as Wine and PowerShell pass a
   ; folder with spaces), which would install into the default folder without a word.

@@ -14,7 +14,7 @@ mkdir -p "$stage"/{platforms,styles,translations,docs,licenses}
 
 compiler=x86_64-w64-mingw32-g++-posix
 source="$root/packaging/windows/stand-in/stand_in.cpp"
-"$compiler" -std=c++20 -O2 -s -static -mwindows -o "$stage/Corvane.exe" "$source" -lshell32
+"$compiler" -std=c++20 -O2 -s -static -mwindows -DSTAND_IN_WINDOW -o "$stage/Corvane.exe" "$source" -lshell32
 "$compiler" -std=c++20 -O2 -s -static -o "$stage/corvane-cli.exe" "$source" -lshell32
 
 echo 'int stand_in_library() { return 0; }' | "$compiler" -x c++ -s -shared -o "$stage/Qt6Core.dll" -

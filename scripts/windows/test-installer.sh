@@ -160,6 +160,26 @@ check "no desktop shortcut without /DESKTOP" test ! -e "$desktop/$link_name"
 check "upgrade kept the user's data in %APPDATA%\\Corvane" diff -r "$work/user-data" "$appdata/Corvane"
 check_cli_runs "$default_folder"
 
+# A running program's files are locked: installing or uninstalling must stop and change nothing.
+QT_QPA_PLATFORM=offscreen wine "$default_folder\\Corvane.exe" >/dev/null 2>&1 &
+running=$!
+sleep 3
+check "Corvane.exe keeps running (to hold its files)" kill -0 "$running"
+wine "$setup" /S && status=0 || status=$?
+equal "installing over a running Corvane stops with exit code 2" "$status" 2
+# Run in place (_?=), the uninstaller reports its exit code; waiting for the whole prefix would
+# wait for Corvane.exe too.
+wine "$default_folder\\Uninstall.exe" /S "_?=$default_folder" && status=0 || status=$?
+equal "uninstalling a running Corvane stops with exit code 2" "$status" 2
+check "and leaves it installed" test -f "$installed/installed" -a -f "$installed/Uninstall.exe"
+value_is "and registered" "$uninstall_key" DisplayVersion "$version"
+wine taskkill /f /im Corvane.exe >/dev/null
+wait "$running" || true
+wineserver -w
+check_installed_files "$default_folder"
+# The real program may have written its settings and templates on start: they are the user's too.
+rm -rf "$work/user-data" && cp -R "$appdata/Corvane" "$work/user-data"
+
 uninstall_quietly
 check "uninstall removed the installed folder" test ! -e "$installed"
 check "uninstall removed the Start-menu entry" test ! -e "$start_menu/$link_name"

@@ -1,6 +1,8 @@
 // A stand-in for Corvane.exe and corvane-cli.exe, so that the installer and the portable zip can be
 // built and tested under Wine without the cross-built Qt: it prints its arguments, one per line, and
 // with `--write FILE` also writes them into FILE (UTF-8), which shows where a started program ran.
+// Built as the window program (STAND_IN_WINDOW), it then keeps running until it is ended, as a
+// window stays open until it is closed.
 #include <windows.h>
 
 #include <cstdio>
@@ -40,5 +42,8 @@ int main()
         std::fclose(file);
     }
     LocalFree(arguments);
+#ifdef STAND_IN_WINDOW
+    Sleep(INFINITE);
+#endif
     return 0;
 }
