@@ -107,7 +107,7 @@ SectionEnd
       FileClose $R0
       ${Break}
     ${EndIf}
-    ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Corvane 正在运行，请先关闭它，再点击“重试”。$\r$\n${PROGRAM}" /SD IDCANCEL IDCANCEL`
+    ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Corvane 正在运行，请先关闭它，然后重试。$\r$\n${PROGRAM}" /SD IDCANCEL IDCANCEL`
       SetErrorLevel 2
       Quit
     ${EndIf}
