@@ -3,12 +3,14 @@
 #   bash scripts/windows/test-installer.sh Corvane-VERSION-win64-setup.exe Corvane-VERSION-win64.zip
 # An older version (built from the zip's files with make-packages.sh, plus a file only it has) is
 # installed silently and upgraded by SETUP over the user's data; then the files, the marker, the
-# uninstaller's registration, the file types and corvane-cli.exe are checked, the uninstaller is run
-# as Windows runs it (its QuietUninstallString) and must leave nothing but the user's data. A second
-# install moves to a /D= folder with a Chinese name, with /DESKTOP, beside another program's .prj
-# default, which must stay; a .prj owned by the machine or by the user's choice in Explorer stays too. Last the zip is unpacked and its corvane-cli.exe run. Each check is
-# printed; the first failure ends the test with status 1. HOME is a temporary folder too, since Wine
-# links the prefix's desktop and documents to it.
+# uninstaller's registration, the file types and corvane-cli.exe are checked; installing and
+# uninstalling must stop while Corvane.exe runs; the uninstaller is run as Windows runs it (its
+# QuietUninstallString) and must leave nothing but the user's data. A second install moves to a
+# /D= folder with a space and a Chinese name, with /DESKTOP, beside another program's .prj default,
+# which must stay; a .prj owned by the machine or by the user's choice in Explorer stays too. Last
+# the zip is unpacked and its corvane-cli.exe run. Each check is printed; the first failure ends
+# the test with status 1. HOME is a temporary folder too, since Wine links the prefix's desktop and
+# documents to it. Corvane.exe is started with QT_QPA_PLATFORM=offscreen, so no display is needed.
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
