@@ -10,7 +10,8 @@
 # which must stay; a .prj owned by the machine or by the user's choice in Explorer stays too. Last
 # the zip is unpacked and its corvane-cli.exe run. Each check is printed; the first failure ends
 # the test with status 1. HOME is a temporary folder too, since Wine links the prefix's desktop and
-# documents to it. Corvane.exe is started with QT_QPA_PLATFORM=offscreen, so no display is needed.
+# documents to it. No display is needed: silent installs open no window, and the programs run on
+# Qt's offscreen platform where the build has it.
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
@@ -93,6 +94,9 @@ mkdir -p "$work/unpacked"
 unzip -q "$archive" -d "$work/unpacked"
 files="$work/unpacked/$top"
 check "the zip holds only the top folder $top/" test "$(ls "$work/unpacked")" = "$top"
+# The programs are Qt applications: without a display they run on Qt's offscreen platform, when
+# the build brings it.
+if [ -f "$files/platforms/qoffscreen.dll" ]; then export QT_QPA_PLATFORM=offscreen; fi
 
 # The installed folder is the zip's folder plus the marker and the uninstaller, byte for byte.
 check_installed_files() {
@@ -163,7 +167,7 @@ check "upgrade kept the user's data in %APPDATA%\\Corvane" diff -r "$work/user-d
 check_cli_runs "$default_folder"
 
 # A running program's files are locked: installing or uninstalling must stop and change nothing.
-QT_QPA_PLATFORM=offscreen wine "$default_folder\\Corvane.exe" >/dev/null 2>&1 &
+wine "$default_folder\\Corvane.exe" >/dev/null 2>&1 &
 running=$!
 sleep 3
 check "Corvane.exe keeps running (to hold its files)" kill -0 "$running"
