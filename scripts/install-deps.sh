@@ -17,6 +17,8 @@ packages=(
   dpkg-dev librsvg2-bin desktop-file-utils appstream shared-mime-info lintian x11-utils git
   cups-daemon cups-client cups-filters printer-driver-cups-pdf ghostscript
 )
+# More packages may be named on the command line (scripts/windows/install-deps.sh does).
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do
