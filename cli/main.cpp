@@ -7,6 +7,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/console_dialogs.h"
+#include "platform/console.h"
 
 #ifndef CORVANE_VERSION
 #define CORVANE_VERSION "0"
@@ -28,10 +29,11 @@ void Toolkit_Message(QtMsgType type, const QMessageLogContext& context, const QS
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(Toolkit_Message);
-    // The tool shows nothing; the offscreen platform works with or without a display. An explicit
-    // choice in the environment is left alone.
+    // The tool shows nothing; its platform works with or without a display. An explicit choice in
+    // the environment is left alone.
+    platform::Prepare_Console();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", platform::Headless_Toolkit_Platform());
     try {
         QApplication application(argc, argv);
         Install_Dialogs(std::make_unique<Console_Dialogs>());

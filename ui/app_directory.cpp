@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <system_error>
 
+#include "platform/install_layout.h"
 #include "report/template_paths.h"
 #include "ui/file_names.h"
 
@@ -27,17 +28,6 @@ fs::path Current_Dir()
 
 }  // namespace
 
-std::optional<fs::path> Installed_Data_Dir(const fs::path& executable_dir)
-{
-    if (executable_dir.filename() != "bin")
-        return std::nullopt;
-    const fs::path data_dir = executable_dir.parent_path() / "share" / "corvane";
-    std::error_code error;
-    if (!fs::is_directory(data_dir / "Report", error))
-        return std::nullopt;
-    return data_dir;
-}
-
 bool Copy_Installed_Templates(const fs::path& data_dir, const fs::path& app_dir)
 {
     bool all_copied = true;
@@ -59,7 +49,7 @@ bool Copy_Installed_Templates(const fs::path& data_dir, const fs::path& app_dir)
 
 fs::path Prepare_App_Dir()
 {
-    const auto data_dir = Installed_Data_Dir(To_Path(QCoreApplication::applicationDirPath()));
+    const auto data_dir = platform::Installed_Data_Dir(To_Path(QCoreApplication::applicationDirPath()));
     if (!data_dir)
         return Current_Dir();
     const QString user_data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "platform/install_layout.h"
 #include "report/template_paths.h"
 #include "tests/ui/commands_support.h"
 #include "ui/app_directory.h"
@@ -46,7 +47,7 @@ TEST_F(App_Directory_Test, Only_An_Executable_In_Bin_Beside_The_Installed_Templa
         {"a build folder, as the README's start command runs it", "build/app", false},
     };
     for (const Case& c : cases) {
-        const auto data_dir = Installed_Data_Dir(Root() / c.executable_dir);
+        const auto data_dir = platform::Installed_Data_Dir(Root() / c.executable_dir);
         ASSERT_EQ(data_dir.has_value(), c.installed) << c.why;
         if (c.installed) {
             EXPECT_EQ(*data_dir, Root() / "usr/share/corvane") << c.why;
