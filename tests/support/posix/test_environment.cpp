@@ -1,0 +1,16 @@
+#include "tests/support/test_environment.h"
+
+#include <cstdlib>
+
+void Set_Environment(const char* name, const std::optional<std::string>& value)
+{
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
+}
+
+const char* Temporary_Folder_Variable()
+{
+    return "TMPDIR";
+}
