@@ -21,6 +21,10 @@ void Toolkit_Message(QtMsgType type, const QMessageLogContext& context, const QS
 {
     if (type != QtFatalMsg && text.startsWith(QLatin1String("QStandardPaths:")))
         return;
+    // Nor are the platform plug-in's notes about the desktop (display scaling and the like).
+    if ((type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) && context.category &&
+        QLatin1String(context.category).startsWith(QLatin1String("qt.qpa.")))
+        return;
     std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, text).toUtf8().constData());
 }
 

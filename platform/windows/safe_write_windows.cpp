@@ -214,6 +214,12 @@ bool Replace_File(const fs::path& named, const Writer& write)
     fs::path temporary;
     if (!Write_Temporary(folder, name, write, temporary))
         return false;
+    // ReplaceFileW keeps the old file's attributes; setting them on the temporary as well keeps
+    // them where a replacement does not merge them (Wine's).
+    constexpr DWORD Kept_Attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (exists && (attributes & Kept_Attributes))
+        SetFileAttributesW(temporary.c_str(), attributes & Kept_Attributes);
     const bool replaced =
         exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                               nullptr) != 0

@@ -23,7 +23,7 @@ fail() { echo "windows programs: FAILED: $*" >&2; exit 1; }
 
 wineboot -i >/dev/null 2>&1 || true
 wineserver -w
-wine64 "$setup" /S || fail "the silent install"
+wine "$setup" /S || fail "the silent install"
 wineserver -w
 wine_user=$(whoami)
 install_dir="$WINEPREFIX/drive_c/users/$wine_user/AppData/Local/Programs/Corvane"
@@ -54,7 +54,7 @@ EOF
 
 # The same pipeline in the same folder layout on both systems.
 run_linux() { (cd "$out/linux" && QT_QPA_PLATFORM=offscreen "$linux_cli" "$@"); }
-run_windows() { (cd "$out/windows" && wine64 "$install_dir/corvane-cli.exe" "$@"); }
+run_windows() { (cd "$out/windows" && wine "$install_dir/corvane-cli.exe" "$@"); }
 for side in linux windows; do
   cp "$out"/data/*.Q31 "$out/$side/"
   run_$side import -o day.prj C1.Q31 C2.Q31 C3.Q31 >"$out/$side/import.txt" 2>&1 || fail "$side import: $(cat "$out/$side/import.txt")"
@@ -82,7 +82,7 @@ appdata="$WINEPREFIX/drive_c/users/$wine_user/AppData/Roaming/Corvane"
 gui() {
   openbox >/dev/null 2>&1 &
   local wm=$!
-  (cd "$out/windows" && wine64 "$install_dir/Corvane.exe" >/dev/null 2>&1) &
+  (cd "$out/windows" && wine "$install_dir/Corvane.exe" >/dev/null 2>&1) &
   local found=""
   for _ in $(seq 1 60); do
     if xwininfo -root -tree 2>/dev/null | grep -q "QM310 数显回弹仪 V1.1b"; then

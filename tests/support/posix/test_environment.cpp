@@ -14,3 +14,8 @@ const char* Temporary_Folder_Variable()
 {
     return "TMPDIR";
 }
+
+std::string Path_For_Host_Tool(const std::filesystem::path& file)
+{
+    return file.string();
+}
