@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include "charts/chart_renderer.h"
 
@@ -34,23 +33,5 @@ QByteArray Chart_Png_Bytes(const std::vector<Chart_Data>& charts, const QSize& s
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray Chart_Svg_Bytes(const std::vector<Chart_Data>& charts, const QSize& size, const QFont& font)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setResolution(96);   // the size is in screen pixels
-    generator.setTitle(QStringLiteral("强度图表"));
-    {
-        QPainter painter(&generator);
-        Paint_Chart_Sheet(painter, QRectF(QPointF(0, 0), size), font, charts);
-    }
     return bytes;
 }

@@ -20,3 +20,6 @@ void Paint_Chart_Sheet(QPainter& painter, const QRectF& target, const QFont& fon
 // twice the size for a sharp print; the SVG keeps the size as its view box.
 QByteArray Chart_Png_Bytes(const std::vector<Chart_Data>& charts, const QSize& size, const QFont& font);
 QByteArray Chart_Svg_Bytes(const std::vector<Chart_Data>& charts, const QSize& size, const QFont& font);
+
+// Whether this build can write SVG (it needs Qt's SVG module); without it Chart_Svg_Bytes is empty.
+bool Chart_Svg_Available();

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <system_error>
 
+#include "platform/install_layout.h"
 #include "report/template_paths.h"
 #include "ui/file_names.h"
 
@@ -19,17 +20,6 @@ fs::path Current_Dir()
 }
 
 }  // namespace
-
-std::optional<fs::path> Installed_Data_Dir(const fs::path& executable_dir)
-{
-    if (executable_dir.filename() != "bin")
-        return std::nullopt;
-    const fs::path data_dir = executable_dir.parent_path() / "share" / "corvane";
-    std::error_code error;
-    if (!fs::is_directory(data_dir / "Report", error))
-        return std::nullopt;
-    return data_dir;
-}
 
 bool Copy_Installed_Templates(const fs::path& data_dir, const fs::path& app_dir)
 {
@@ -55,7 +45,7 @@ namespace {
 // The per-user data folder of an installed program; none when not installed or without a home.
 std::optional<fs::path> Installed_User_Dir()
 {
-    if (!Installed_Data_Dir(To_Path(QCoreApplication::applicationDirPath())))
+    if (!platform::Installed_Data_Dir(To_Path(QCoreApplication::applicationDirPath())))
         return std::nullopt;
     const QString user_data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (user_data.isEmpty())   // no home folder to put it in
@@ -77,7 +67,7 @@ fs::path Prepare_App_Dir()
     if (!user_dir)
         return Current_Dir();
     const fs::path app_dir = *user_dir;
-    const auto data_dir = Installed_Data_Dir(To_Path(QCoreApplication::applicationDirPath()));
+    const auto data_dir = platform::Installed_Data_Dir(To_Path(QCoreApplication::applicationDirPath()));
     std::error_code error;
     fs::create_directories(app_dir, error);
     // On every start, not only the first: a package update brings its new templates and a deleted

@@ -1,16 +1,12 @@
 #pragma once
-// Where the application directory (Setting/, Report/) is for a run. Run from a build folder or any
-// other place, it is the current directory, as it always was. An installed program
-// (<prefix>/bin/Corvane beside <prefix>/share/corvane) cannot write beside its executable, so it
-// uses the per-user application data folder instead and, on every start, copies the installed
-// templates missing from its Report/ folder into it.
+// Where the application directory (Setting/, Report/) is for a run. Run from a build folder, an
+// unpacked archive or any other place, it is the current directory, as it always was. An
+// installed program (platform/install_layout.h: <prefix>/bin/Corvane beside <prefix>/share/corvane
+// on Linux, the installer's folder on Windows) cannot write beside its executable, so it uses the
+// per-user application data folder instead and, on every start, copies the installed templates
+// missing from its Report/ folder into it.
 
 #include <filesystem>
-#include <optional>
-
-// <prefix>/share/corvane when executable_dir is <prefix>/bin and that folder holds the installed
-// templates (Report/); none otherwise.
-std::optional<std::filesystem::path> Installed_Data_Dir(const std::filesystem::path& executable_dir);
 
 // Copies every template of data_dir/Report/<kind>/ into app_dir/Report/<kind>/ for both kinds,
 // creating the folders; a template already there is kept as it is. Never throws; false when a
@@ -23,5 +19,5 @@ std::filesystem::path App_Dir_Of_Run();
 
 // The application directory of this run, created if needed; see the top of this file. Needs the
 // QApplication, and must run while its name is still the executable's, which names the data
-// folder (~/.local/share/Corvane on Linux).
+// folder (~/.local/share/Corvane on Linux, %APPDATA%\\Corvane on Windows).
 std::filesystem::path Prepare_App_Dir();

@@ -15,6 +15,7 @@
 #include "charts/chart_picture.h"
 #include "dialogs/dialog_service.h"
 #include "safe_write/safe_write.h"
+#include "ui/file_names.h"
 #include "ui/main_form.h"
 
 namespace {
@@ -23,7 +24,12 @@ namespace {
 constexpr int Preferred_Width = 760;
 constexpr int Preferred_Height = 860;
 
-const QString Picture_Filter = QStringLiteral("PNG 图片(*.png)|*.png|SVG 图片(*.svg)|*.svg");
+// PNG always; SVG where the toolkit can write it.
+QString Picture_Filter()
+{
+    const QString png = QStringLiteral("PNG 图片(*.png)|*.png");
+    return Chart_Svg_Available() ? png + QStringLiteral("|SVG 图片(*.svg)|*.svg") : png;
+}
 
 // The canvas paints the window's charts through the same sheet as the saved picture.
 class Chart_Canvas : public QWidget {
@@ -144,17 +150,17 @@ void TChart_Window::Show_Beside_Main_Window()
 
 void TChart_Window::Save_Chart_BtnClick()
 {
-    const std::optional<QString> chosen = Dialogs().Save_File(this, Picture_Filter);
+    const std::optional<QString> chosen = Dialogs().Save_File(this, Picture_Filter());
     if (!chosen || chosen->isEmpty())
         return;
     QString path = *chosen;
-    const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+    const bool svg = Chart_Svg_Available() && path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
     if (!svg && !path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         path += QStringLiteral(".png");
     Refresh();
     const QByteArray bytes = svg ? Chart_Svg_Bytes(Charts_, Canvas_->size(), Chart_Font())
                                  : Chart_Png_Bytes(Charts_, Canvas_->size(), Chart_Font());
-    if (bytes.isEmpty() || !safe_write::Write_File(std::filesystem::path(path.toStdU16String()),
+    if (bytes.isEmpty() || !safe_write::Write_File(To_Path(path),
                                                    std::string_view(bytes.constData(), size_t(bytes.size()))))
         Dialogs().Message(QStringLiteral("无法保存图片 \"%1\"").arg(path));
 }

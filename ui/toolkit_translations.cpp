@@ -13,8 +13,12 @@ bool Load_Toolkit_Translations(QCoreApplication& application)
     const QLocale chinese(QLocale::Chinese, QLocale::China);
     QLocale::setDefault(chinese);
     // qtbase holds every text of the widgets and of the print support the program uses.
+    // A program shipped as one folder (the Windows one) brings them in its translations/ folder;
+    // elsewhere they are the toolkit's own, in Qt's translations folder.
     auto* translator = new QTranslator(&application);
-    if (!translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+    const QString beside_program = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+    if (!translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), beside_program) &&
+        !translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         Trace("Qt translations qtbase_zh_CN not found in %s.",
               qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));

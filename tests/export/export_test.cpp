@@ -20,6 +20,7 @@
 #include "model/rebound_project.h"
 #include "tests/export/export_test_support.h"
 #include "tests/support/decimal_comma_locale.h"
+#include "tests/support/test_environment.h"
 
 namespace fs = std::filesystem;
 
@@ -163,13 +164,14 @@ TEST_F(Export_Test, Workbook_Holds_Both_Sheets_Bold_Frozen_Header_And_Numbers_As
 
 TEST_F(Export_Test, Failed_Exports_Leave_The_Old_File_And_No_Work_Files)
 {
-    // The workbook's work folder goes under TMPDIR: a folder of this test's own, so other tests
-    // running at the same time do not count.
+    // The workbook's work folder goes under the temporary folder: one of this test's own, so
+    // other tests running at the same time do not count.
     const fs::path temporary = Dir / "tmp";
     fs::create_directories(temporary);
-    const char* previous = std::getenv("TMPDIR");
-    const std::string previous_value = previous ? previous : "";
-    ::setenv("TMPDIR", temporary.c_str(), 1);
+    const char* variable = Temporary_Folder_Variable();
+    const char* previous = std::getenv(variable);
+    const std::optional<std::string> previous_value = previous ? std::optional<std::string>(previous) : std::nullopt;
+    Set_Environment(variable, temporary.string());
     for (const Export_Format format : {Export_Format::Csv, Export_Format::Xlsx}) {
         EXPECT_FALSE(Export_Results(Project, Dir / "missing" / "out", format).Written) << "no such folder";
         // A folder in the way of the file: it stays a folder.
@@ -180,13 +182,10 @@ TEST_F(Export_Test, Failed_Exports_Leave_The_Old_File_And_No_Work_Files)
     EXPECT_TRUE(fs::is_empty(temporary)) << "no work folder left behind";
     // No work folder to be had: the workbook fails before anything touches the old file.
     std::ofstream(Dir / "old.xlsx") << "old";
-    ::setenv("TMPDIR", (Dir / "none").c_str(), 1);
+    Set_Environment(variable, (Dir / "none").string());
     EXPECT_FALSE(Export_Results(Project, Dir / "old.xlsx", Export_Format::Xlsx).Written);
     EXPECT_EQ(Read(Dir / "old.xlsx"), "old");
-    if (previous)
-        ::setenv("TMPDIR", previous_value.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
+    Set_Environment(variable, previous_value);
     EXPECT_FALSE(fs::exists(Dir / "missing"));
 }
 

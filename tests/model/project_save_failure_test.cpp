@@ -133,6 +133,8 @@ TEST_F(Project_File, Successful_Save_Replaces_The_File_And_Keeps_Its_Permissions
     const auto file = Folder() / "p.prj";
     Write_File(file, "earlier contents");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    if (fs::status(file).permissions() != (fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read))
+        GTEST_SKIP() << "this system keeps no group permission bits (Windows has a read-only attribute only)";
     Rebound_Project project;
     Fill_Sample(project, 1);
     ASSERT_TRUE(project.Save(file));

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <numeric>
@@ -15,6 +14,7 @@
 #include "report/report_fields.h"
 #include "report/report_print_preview.h"
 #include "tests/charts/chart_fixture.h"
+#include "tests/support/poppler_tool.h"
 
 namespace {
 
@@ -181,10 +181,7 @@ TEST(Chart_Element, The_Pdf_Carries_The_Chart)
     const QString kept = qEnvironmentVariable("REPORT_CHART_OUTPUT");
     const QString path = (kept.isEmpty() ? dir.path() : kept) + QStringLiteral("/chart_report.pdf");
     ASSERT_TRUE(Write_Pdf(report.Engine(), std::filesystem::path(path.toStdU16String()))) << report.Engine().Last_Error().toStdString();
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const QString text = Pdftotext(path);
     for (const char* expected : {"KL-7 测区换算强度", "平均值", "推定值", "测区"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }

@@ -6,10 +6,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 
 #include "tests/report/report_fixture.h"
 #include "tests/ui/main_window_fixture.h"
+#include "tests/support/poppler_tool.h"
 
 namespace {
 
@@ -33,10 +33,7 @@ protected:
     }
     QString Pdf_Text(const QString& name) const
     {
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {Path(name), QStringLiteral("-")});
-        text.waitForFinished(60000);
-        return QString::fromUtf8(text.readAllStandardOutput());
+        return Pdftotext(Path(name));
     }
 };
 

@@ -400,6 +400,8 @@ TEST_F(Command_Test, A_Template_That_Cannot_Hold_A_Row_Or_Names_An_Unknown_Field
 
 TEST_F(Command_Test, A_Template_Name_With_A_Backslash_Is_Listed_And_Printed)
 {
+    if (std::filesystem::path("a\\b").has_parent_path())
+        GTEST_SKIP() << "a backslash separates folders on this system: no file can be named a\\b";
     App.Write(Template_Kind::Area, "a\\b", Template_Json({}, {"序号", "测区值"}));
     EXPECT_EQ(List_Template_Files(App.Folder(Template_Kind::Area)), (std::vector<std::string>{"a\\b", Gbk("默认模版")}));
     Get_Config().Area_Template = "a\\b";

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +12,7 @@
 
 #include "report/report_fields.h"
 #include "settings/rebound_tester_config.h"
+#include "tests/support/poppler_tool.h"
 
 QByteArray Template_Json(const QStringList& header_fields, const QStringList& columns, bool omit_empty_rows)
 {
@@ -124,19 +124,9 @@ int Accept_To_Pdf(QDialog& dialog, const QString& file, QString* proposed)
     return dialog.result();
 }
 
-namespace {
-QString Run_Pdftotext(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-}  // namespace
-
 QString Pdf_Text(const QString& path)
 {
-    return Run_Pdftotext({path, QStringLiteral("-")});
+    return Pdftotext(path);
 }
 
 QString Pdf_Page::Text() const
@@ -152,7 +142,7 @@ std::vector<Pdf_Page> Pdf_Pages(const QString& path)
     std::vector<Pdf_Page> pages;
     static const QRegularExpression token(QStringLiteral(
         R"re(<page width="([^"]*)" height="([^"]*)">|<word xMin="([^"]*)" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)">([^<]*)</word>)re"));
-    const QString html = Run_Pdftotext({QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    const QString html = Pdftotext(path, {QStringLiteral("-bbox")});
     for (auto it = token.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         if (!match.captured(1).isEmpty())

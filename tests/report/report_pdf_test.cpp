@@ -4,7 +4,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -17,6 +16,7 @@
 #include "settings/rebound_tester_config.h"
 #include "tests/report/report_fixture.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/poppler_tool.h"
 
 namespace {
 
@@ -72,10 +72,7 @@ protected:
     // drawn, not radicals sharing a glyph.
     QString Render(Template_Kind kind, R_Component* component, const QString& name)
     {
-        QProcess text;
-        text.start("pdftotext", {"-layout", Render_Pdf(kind, component, name), "-"});
-        EXPECT_TRUE(text.waitForFinished(30000));
-        return QString::fromUtf8(text.readAllStandardOutput());
+        return Pdftotext(Render_Pdf(kind, component, name), {QStringLiteral("-layout")});
     }
 
     // Every page of the PDF: no word reaches below the footer's top but the footer's own.

@@ -2,29 +2,24 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <cmath>
 #include <set>
 
 #include "engine_fixture.h"
 #include "report/engine/report_engine.h"
+#include "tests/support/poppler_tool.h"
 
 namespace {
 
 QString Pdf_Text(const QString& path, int page = 0)
 {
-    QProcess process;
-    QStringList arguments;
+    QStringList options;
     if (page > 0)
-        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    arguments << path << QStringLiteral("-");
-    process.start(QStringLiteral("pdftotext"), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
+        options << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     // Taken as it stands: a face that shares one glyph between a radical and an ideograph would
     // put the radical's code point into the PDF's text (U+2F1F for 土), and the checks must see it.
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return Pdftotext(path, options);
 }
 
 // A component report: the project fields in the first record, one row per component.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "charts/chart_data.h"
+#include "charts/chart_picture.h"
 #include "tests/ui/commands_support.h"
 #include "ui/chart_window.h"
 
@@ -135,15 +136,19 @@ TEST_F(Chart_Window_Test, Saves_The_Picture_As_Png_Or_Svg)
         {Path("chart"), Path("chart.png"), false},   // no suffix: a PNG
         {Path("chart.SVG"), Path("chart.SVG"), true},
     };
+    // Without Qt's SVG module (the Windows toolkit) the filter offers PNG only and every name
+    // gets a PNG: "chart.SVG" becomes "chart.SVG.png".
+    const bool svg_available = Chart_Svg_Available();
     QPushButton* save = Window->findChild<QPushButton*>(QStringLiteral("Save_Chart_Btn"));
     ASSERT_NE(save, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Chosen.toStdString());
         Scripted().Save_Next(c.Chosen);
         save->click();
-        const QByteArray bytes = Read_File(c.Written);
+        const bool svg = c.Svg && svg_available;
+        const QByteArray bytes = Read_File(c.Svg && !svg ? c.Written + QStringLiteral(".png") : c.Written);
         ASSERT_FALSE(bytes.isEmpty());
-        if (c.Svg) {
+        if (svg) {
             EXPECT_TRUE(bytes.contains("<svg"));
             EXPECT_TRUE(bytes.contains(QStringLiteral("测区换算强度").toUtf8()));
             EXPECT_TRUE(bytes.contains(QStringLiteral("批构件测区强度分布").toUtf8()));

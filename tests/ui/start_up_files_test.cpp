@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "report/template_paths.h"
+#include "tests/ui/app_directory_fixture.h"
 #include "tests/ui/commands_support.h"
 #include "ui/app_directory.h"
 #include "ui/command_line_files.h"
@@ -13,46 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Kind = Shown_Dialog::Kind;
-
-void Write_Text(const fs::path& file, const char* text)
-{
-    fs::create_directories(file.parent_path());
-    Write_File(QString::fromStdU16String(file.u16string()), std::vector<char>(text, text + std::strlen(text)));
-}
-
-QByteArray Read_Path(const fs::path& file) { return Read_File(QString::fromStdU16String(file.u16string())); }
-
-class App_Directory_Test : public ::testing::Test {
-protected:
-    fs::path Root() const { return fs::path(Dir.path().toStdU16String()); }
-    QTemporaryDir Dir;
-};
-
-TEST_F(App_Directory_Test, Only_An_Executable_In_Bin_Beside_The_Installed_Templates_Counts_As_Installed)
-{
-    fs::create_directories(Root() / "usr/share/corvane/Report");
-    fs::create_directories(Root() / "usr/bin");
-    fs::create_directories(Root() / "usr/sbin");
-    fs::create_directories(Root() / "opt/bin");   // no share/corvane beside it
-    fs::create_directories(Root() / "build/app");
-    struct Case {
-        const char* why;
-        const char* executable_dir;
-        bool installed;
-    } cases[] = {
-        {"installed under a prefix", "usr/bin", true},
-        {"not a bin folder", "usr/sbin", false},
-        {"a bin folder without the installed data", "opt/bin", false},
-        {"a build folder, as the README's start command runs it", "build/app", false},
-    };
-    for (const Case& c : cases) {
-        const auto data_dir = Installed_Data_Dir(Root() / c.executable_dir);
-        ASSERT_EQ(data_dir.has_value(), c.installed) << c.why;
-        if (c.installed) {
-            EXPECT_EQ(*data_dir, Root() / "usr/share/corvane") << c.why;
-        }
-    }
-}
 
 TEST_F(App_Directory_Test, Installed_Templates_Are_Copied_Without_Replacing_The_User_s)
 {
