@@ -43,7 +43,7 @@ protected:
     }
     QStringList Cells(const QString& workbook)
     {
-        return Tool_Output(QStringLiteral("/usr/bin/python3"), {"-c", Read_Back, Dir.filePath(workbook)}).split(QLatin1Char('\n'));
+        return Host_Tool_Output(QStringLiteral("/usr/bin/python3"), Dir.filePath(workbook), {"-c", Read_Back}).split(QLatin1Char('\n'));
     }
     Rebound_Project Project;
     QTemporaryDir Dir;

@@ -102,7 +102,7 @@ TEST_F(Cli_Pipeline, Import_Evaluate_Batch_Report_And_Export_Give_What_The_Windo
     // Component report: one document listing every component with its estimate as printed.
     const Cli_Result component = Cli({"report", "day.prj", "--kind", "component", "--all", "-o", "构件.pdf"});
     ASSERT_EQ(component.Status, 0) << component.Err.toStdString();
-    const QString report = Tool_Output(QStringLiteral("pdftotext"), {Path("构件.pdf"), QStringLiteral("-")});
+    const QString report = Pdftotext(Path("构件.pdf"));
     for (const QString& name : names)
         EXPECT_TRUE(report.contains(name)) << name.toStdString();
     Select_Row(0);
@@ -110,7 +110,7 @@ TEST_F(Cli_Pipeline, Import_Evaluate_Batch_Report_And_Export_Give_What_The_Windo
 
     // Export: the workbook's sheets read back from their XML, and the area table as CSV.
     ASSERT_EQ(Cli({"export", "day.prj", "-o", "结果.xlsx"}).Status, 0);
-    const QString sheet = Tool_Output(QStringLiteral("unzip"), {"-p", Path("结果.xlsx"), "xl/worksheets/sheet1.xml"});
+    const QString sheet = Host_Tool_Output(QStringLiteral("unzip"), Path("结果.xlsx"), {"-p"}, {"xl/worksheets/sheet1.xml"});
     EXPECT_TRUE(sheet.contains(QStringLiteral("<is><t>柱2</t></is>")));
     const QString estimate_cells = QStringLiteral("<c r=\"M2\" t=\"inlineStr\"><is><t>%1</t></is></c><c r=\"N2\"><v>")
                                        .arg(Form->Strength_E->text());
@@ -119,7 +119,7 @@ TEST_F(Cli_Pipeline, Import_Evaluate_Batch_Report_And_Export_Give_What_The_Windo
     EXPECT_FLOAT_EQ(sheet.mid(number_at, sheet.indexOf(QLatin1Char('<'), number_at) - number_at).toFloat(),
                     Form->Project().Get_Component(0)->Strength_E)
         << "the stored estimate itself";
-    const QString areas = Tool_Output(QStringLiteral("unzip"), {"-p", Path("结果.xlsx"), "xl/worksheets/sheet2.xml"});
+    const QString areas = Host_Tool_Output(QStringLiteral("unzip"), Path("结果.xlsx"), {"-p"}, {"xl/worksheets/sheet2.xml"});
     EXPECT_EQ(areas.count(QStringLiteral("<row ")), 1 + 6 + 5 + 2);
     ASSERT_EQ(Cli({"export", "day.prj", "-o", "测区.csv", "--areas"}).Status, 0);
     const QByteArray csv = Read_File(Path("测区.csv"));

@@ -9,17 +9,19 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "tests/support/host_tool.h"
+
 struct Cli_Result {
     int Status = -1;
     QString Out, Err;
 };
 
 // What a script's surroundings add: variables of the environment, and standard output sent
-// elsewhere (a file, or a descriptor set up in the child before the tool starts).
+// elsewhere (a file, or what Prepare sets up on the process, such as a descriptor in the child).
 struct Cli_Surroundings {
     QStringList Environment;                    // NAME=value, each
     QString Output_File;                        // set: standard output goes there
-    std::function<void()> In_Child;             // run in the child, after its channels are set
+    std::function<void(QProcess&)> Prepare;     // called on the process just before it starts
     QString Program = QStringLiteral(CORVANE_CLI);
 };
 
@@ -35,8 +37,8 @@ inline Cli_Result Run_Cli(const QString& folder, const QStringList& arguments, c
     process.setWorkingDirectory(folder);
     if (!surroundings.Output_File.isEmpty())
         process.setStandardOutputFile(surroundings.Output_File);
-    if (surroundings.In_Child)
-        process.setChildProcessModifier(surroundings.In_Child);
+    if (surroundings.Prepare)
+        surroundings.Prepare(process);
     process.start(surroundings.Program, arguments);
     Cli_Result result;
     if (!process.waitForFinished(120000))
@@ -47,25 +49,15 @@ inline Cli_Result Run_Cli(const QString& folder, const QStringList& arguments, c
     return result;
 }
 
-// The output of a tool (pdftotext, pdfinfo, unzip -p) as text.
-inline QString Tool_Output(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 inline QString Pdf_Page_Text(const QString& pdf, int page)
 {
     const QString number = QString::number(page);
-    return Tool_Output(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf,
-                                                     QStringLiteral("-")});
+    return Pdftotext(pdf, {QStringLiteral("-f"), number, QStringLiteral("-l"), number});
 }
 
 inline int Pdf_Pages(const QString& pdf)
 {
-    const QString info = Tool_Output(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = Host_Tool_Output(QStringLiteral("pdfinfo"), pdf);
     const qsizetype at = info.indexOf(QStringLiteral("Pages:"));
     return at < 0 ? 0 : info.mid(at + 6).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
 }

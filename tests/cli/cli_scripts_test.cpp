@@ -7,53 +7,26 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <unistd.h>
 
 #include <fstream>
 
 #include "codec/gbk_codec.h"
 #include "tests/cli/cli_run.h"
+#include "tests/cli/cli_scripts_fixture.h"
 #include "tests/ui/commands_support.h"
 
 namespace {
 
-std::filesystem::path Fs(const QString& name) { return std::filesystem::path(name.toStdU16String()); }
-
-class Cli_Scripts : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Rebound_Project project;   // 梁1 checked with six areas, 柱2 not checked with two, 空 without areas
-        Add_Evaluated_Component(project, {All(40), All(42), All(44), All(41), All(43), All(45)}, true)->Component_Name =
-            Utf8_To_Gbk("梁1");
-        Add_Evaluated_Component(project, {All(38), All(39)}, false)->Component_Name = Utf8_To_Gbk("柱2");
-        ASSERT_TRUE(project.Save(Fs(Path("good.prj"))));
-        project.Get_Component(1)->Set_Checked(true);
-        R_Component* empty = project.Add_Component();
-        empty->Component_Name = Utf8_To_Gbk("空");
-        empty->Remove_Area(0);
-        ASSERT_TRUE(project.Save(Fs(Path("with_empty.prj"))));
-        Q31_File k1;
-        k1.Name = "K1";
-        Write_File(Path("k1.Q31"), k1.Bytes());
-        Write_File(Path("k2.Q31"), k1.Bytes());
-        Q31_File refused;
-        refused.Area_Count = 51;
-        Write_File(Path("refused.Q31"), refused.Bytes());
-    }
-    QString Path(const QString& name) const { return Dir.filePath(name); }
-    Cli_Result Cli(const QStringList& arguments, const Cli_Surroundings& surroundings = {})
-    {
-        return Run_Cli(Dir.path(), arguments, surroundings);
-    }
-    QTemporaryDir Dir;
-};
-
 TEST_F(Cli_Scripts, An_Output_That_Is_An_Input_Or_Of_Another_Kind_Is_A_Usage_Error)
 {
-    ASSERT_EQ(::symlink("good.prj", Path("link.pdf").toLocal8Bit().constData()), 0);
-    ASSERT_EQ(::link(Path("good.prj").toLocal8Bit().constData(), Path("hard.csv").toLocal8Bit().constData()), 0);
-    ASSERT_EQ(::symlink("k2.Q31", Path("k2.prj").toLocal8Bit().constData()), 0);
+    std::error_code error;
+    std::filesystem::create_hard_link(Fs(Path("good.prj")), Fs(Path("hard.csv")), error);
+    ASSERT_FALSE(error) << error.message();
+    std::filesystem::create_symlink("good.prj", Fs(Path("link.pdf")), error);
+    if (!error)
+        std::filesystem::create_symlink("k2.Q31", Fs(Path("k2.prj")), error);
+    if (error)
+        GTEST_SKIP() << "this system lets the test make no symbolic link: " << error.message();
     const QByteArray project = Read_File(Path("good.prj")), instrument = Read_File(Path("k2.Q31"));
     struct Case {
         const char* why;
@@ -97,31 +70,6 @@ TEST_F(Cli_Scripts, A_Refused_Instrument_File_Adds_Nothing)
     EXPECT_EQ(day.Get_Component(0)->Component_Name, "K1");
 }
 
-TEST_F(Cli_Scripts, The_Save_Never_Depends_On_Standard_Output)
-{
-    // A reader that has gone away (| head -1): without SIGPIPE ignored the tool would die here.
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    ::close(ends[0]);
-    const int write_end = ends[1];
-    Cli_Surroundings closed_pipe;
-    closed_pipe.In_Child = [write_end] { ::dup2(write_end, STDOUT_FILENO); };
-    const Cli_Result piped = Cli({"evaluate", "good.prj", "-o", "out.prj"}, closed_pipe);
-    ::close(write_end);
-    EXPECT_EQ(piped.Status, 4);
-    EXPECT_EQ(piped.Err.trimmed(), QStringLiteral("标准输出写入失败：读取输出的程序已退出"));
-    Rebound_Project out;
-    EXPECT_TRUE(out.Load(Fs(Path("out.prj")))) << "the project written all the same";
-    // A full disk under "> file".
-    Cli_Surroundings full;
-    full.Output_File = QStringLiteral("/dev/full");
-    const Cli_Result filled = Cli({"batch", "good.prj", "--all"}, full);
-    EXPECT_EQ(filled.Status, 4);
-    EXPECT_EQ(filled.Err.trimmed(), QStringLiteral("标准输出写入失败：磁盘已满"));
-    // A failure keeps its own status.
-    EXPECT_EQ(Cli({"evaluate", "none.prj"}, full).Status, 1);
-}
-
 TEST_F(Cli_Scripts, An_Inherited_Platform_Is_Not_Used)
 {
     for (const char* platform : {"xcb", "wayland", "nonesuch"}) {
@@ -130,26 +78,6 @@ TEST_F(Cli_Scripts, An_Inherited_Platform_Is_Not_Used)
         const Cli_Result result = Cli({"report", "good.prj", "--kind", "component", "--all", "-o", "r.pdf"}, surroundings);
         EXPECT_EQ(result.Status, 0) << platform << ": " << result.Err.toStdString();
     }
-}
-
-TEST_F(Cli_Scripts, File_Names_That_Are_No_Utf8_Are_Taken_As_Their_Bytes)
-{
-    // GBK names, as a Chinese Windows archive unpacks them: 梁 (C1 BA) and 工程 (B9 A4 B3 CC).
-    const std::string instrument = "\xC1\xBA.Q31", project = "\xB9\xA4\xB3\xCC.prj";
-    const QByteArray bytes = Read_File(Path("k1.Q31"));
-    {
-        std::ofstream out(Fs(Dir.path()) / instrument, std::ios::binary);
-        out.write(bytes.constData(), bytes.size());
-    }
-    Cli_Surroundings shell;
-    shell.Program = QStringLiteral("/bin/sh");
-    const QString script = QStringLiteral("\"%1\" import -o \"$(printf '\\271\\244\\263\\314.prj')\" \"$(printf '\\301\\272.Q31')\"")
-                               .arg(QStringLiteral(CORVANE_CLI));
-    const Cli_Result result = Cli({"-c", script}, shell);
-    EXPECT_EQ(result.Status, 0) << result.Err.toStdString();
-    Rebound_Project day;
-    EXPECT_TRUE(day.Load(Fs(Dir.path()) / project)) << "written under exactly those bytes";
-    EXPECT_EQ(day.Component_Count(), 1u);
 }
 
 TEST_F(Cli_Scripts, Every_Outcome_Has_Its_Exit_Status)

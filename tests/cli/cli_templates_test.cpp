@@ -32,7 +32,7 @@ protected:
     QString Report_Text(const Cli_Result& result)
     {
         EXPECT_EQ(result.Status, 0) << result.Err.toStdString();
-        return Tool_Output(QStringLiteral("pdftotext"), {Dir.filePath("r.pdf"), QStringLiteral("-")});
+        return Pdftotext(Dir.filePath("r.pdf"));
     }
     QTemporaryDir Dir;
 };

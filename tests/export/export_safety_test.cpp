@@ -4,8 +4,6 @@
 // and a failed workbook says why.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <sstream>
@@ -17,38 +15,13 @@
 #include "export/result_tables.h"
 #include "export/xlsx_export.h"
 #include "model/rebound_project.h"
+#include "tests/export/export_safety_fixture.h"
 #include "tests/export/export_test_support.h"
 #include "tests/support/decimal_comma_locale.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class Export_Safety : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Dir = fs::temp_directory_path() / ("corvane-export-safety-" + std::to_string(::getpid()));
-        fs::create_directories(Dir);
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-    // One component with the given name and areas readings 40, 41, …, evaluated.
-    R_Component& Add(const std::string& utf8_name, int areas = 1)
-    {
-        R_Component& component = *Project.Add_Component();
-        component.Component_Name = Utf8_To_Gbk(utf8_name);
-        for (int i = 0; i < areas; ++i) {
-            if (i > 0)
-                component.Add_Area();
-            for (auto& reading : component.Areas[i].Readings)
-                reading = static_cast<std::uint8_t>(40 + i);
-        }
-        EXPECT_FALSE(Evaluate_Single_Component(component));
-        return component;
-    }
-    Rebound_Project Project;
-    fs::path Dir;
-};
 
 TEST_F(Export_Safety, Csv_Keeps_Typed_Formulas_As_Text_And_The_Program_Figures_As_They_Are)
 {
@@ -144,35 +117,6 @@ TEST_F(Export_Safety, A_Text_Longer_Than_A_Cell_Is_Cut_With_A_Mark_And_Named_In_
     EXPECT_EQ(named.Warnings.size(), 3u) << "the name in either sheet and the remark";
     EXPECT_TRUE(Export_Results(Project, Dir / "whole.csv", Export_Format::Csv).Written);
     EXPECT_NE(Read(Dir / "whole.csv").find(std::string(40'000, 'x')), std::string::npos);
-}
-
-TEST_F(Export_Safety, A_Full_Temporary_Folder_Is_Named_As_The_Reason)
-{
-    for (int i = 0; i < 200; ++i)
-        Add("构件" + std::to_string(i), 10);
-    fs::create_directories(Dir / "tmp");
-    const char* previous = std::getenv("TMPDIR");
-    const std::string previous_value = previous ? previous : "";
-    ::setenv("TMPDIR", (Dir / "tmp").c_str(), 1);
-    // A file-size limit stands in for a full disk: every write past 20 kB fails.
-    rlimit old_limit{};
-    ::getrlimit(RLIMIT_FSIZE, &old_limit);
-    const auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old_limit;
-    small.rlim_cur = 20'000;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const Export_Outcome outcome = Export_Results(Project, Dir / "full.xlsx", Export_Format::Xlsx);
-    ::setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_signal);
-    if (previous)
-        ::setenv("TMPDIR", previous_value.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
-    EXPECT_FALSE(outcome.Written);
-    EXPECT_NE(outcome.Reason.find("临时文件夹[" + (Dir / "tmp").string() + "]"), std::string::npos) << outcome.Reason;
-    EXPECT_EQ(Export_Failure_Text(Export_Format::Xlsx, "a.xlsx", outcome.Reason), "Excel文件[a.xlsx]导出失败！" + outcome.Reason);
-    EXPECT_FALSE(fs::exists(Dir / "full.xlsx"));
-    EXPECT_TRUE(fs::is_empty(Dir / "tmp")) << "no work files left";
 }
 
 TEST_F(Export_Safety, A_Failed_Export_Says_Why_When_The_File_System_Shows_It)

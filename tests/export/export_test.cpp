@@ -8,16 +8,13 @@
 #include <optional>
 #include <sstream>
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "codec/gbk_codec.h"
 #include "evaluation/component_evaluation.h"
 #include "export/csv_export.h"
 #include "export/result_export.h"
 #include "export/result_tables.h"
 #include "model/rebound_project.h"
+#include "tests/export/export_fixture.h"
 #include "tests/export/export_test_support.h"
 #include "tests/support/decimal_comma_locale.h"
 #include "tests/support/test_environment.h"
@@ -25,66 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void Set_Readings(R_Area& area, int value)
-{
-    for (auto& reading : area.Readings)
-        reading = static_cast<std::uint8_t>(value);
-}
-
-// 梁1: two areas, evaluated; "A,B": not evaluated, a remark with a quote and a line break;
-// 低: evaluated below the curve's range.
-void Fill(Rebound_Project& project)
-{
-    R_Component* beam = project.Add_Component();
-    beam->Component_Name = Utf8_To_Gbk("梁1");
-    beam->Component_Date = "2024-03-07";
-    beam->Produced_Date = "2023-01-02";
-    beam->Add_Area();
-    Set_Readings(beam->Areas[0], 40);
-    Set_Readings(beam->Areas[1], 44);
-    beam->Set_Checked(true);
-    ASSERT_FALSE(Evaluate_Single_Component(*beam));
-
-    R_Component* odd = project.Add_Component();
-    odd->Component_Name = "A,B";
-    odd->Bak_Info = Utf8_To_Gbk("说\"明\"\n第二行");
-    Set_Readings(odd->Areas[0], 41);
-
-    R_Component* low = project.Add_Component();
-    low->Component_Name = Utf8_To_Gbk("低");
-    Set_Readings(low->Areas[0], 20);
-    ASSERT_FALSE(Evaluate_Single_Component(*low));
-}
-
-std::string Csv_Of(const Result_Table& table)
-{
-    std::ostringstream out;
-    EXPECT_TRUE(Write_Csv(out, table));
-    return out.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
-class Export_Test : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Fill(Project);
-        Dir = fs::temp_directory_path() / ("corvane-export-test-" + std::to_string(::getpid()));
-        fs::create_directories(Dir);
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-    Rebound_Project Project;
-    fs::path Dir;
-};
 
 TEST_F(Export_Test, Component_Rows_Show_The_Panel_Figures_With_Their_Numbers_Beside)
 {
@@ -187,80 +124,6 @@ TEST_F(Export_Test, Failed_Exports_Leave_The_Old_File_And_No_Work_Files)
     EXPECT_EQ(Read(Dir / "old.xlsx"), "old");
     Set_Environment(variable, previous_value);
     EXPECT_FALSE(fs::exists(Dir / "missing"));
-}
-
-// TMPDIR, where the workbook's work folder goes, set to a folder of the test's own while one lives.
-class Temporary_Folder_Scope {
-public:
-    explicit Temporary_Folder_Scope(const fs::path& folder)
-    {
-        if (const char* value = std::getenv("TMPDIR"))
-            Previous = value;
-        fs::create_directories(folder);
-        ::setenv("TMPDIR", folder.c_str(), 1);
-    }
-    ~Temporary_Folder_Scope()
-    {
-        if (Previous)
-            ::setenv("TMPDIR", Previous->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
-
-private:
-    std::optional<std::string> Previous;
-};
-
-std::size_t Work_Folders(const fs::path& temporary)
-{
-    std::size_t count = 0;
-    for (const auto& entry : fs::directory_iterator(temporary))
-        count += entry.path().filename().string().rfind("corvane-xlsx-", 0) == 0 ? 1 : 0;
-    return count;
-}
-
-// A real child process exporting a large workbook is ended by a signal while it works: a signal
-// it can catch leaves no work folder; a kill leaves one, which the next export removes, and the
-// folder of an export still running is left alone.
-TEST_F(Export_Test, Killed_Exports_Leave_No_Work_Folder_For_Long)
-{
-    const fs::path temporary = Dir / "tmp-killed";
-    const Temporary_Folder_Scope scope(temporary);
-    Rebound_Project big;
-    for (int i = 0; i < 4000; ++i) {
-        R_Component* component = big.Add_Component();
-        while (component->Area_Count() < 50)
-            component->Add_Area();
-    }
-    const auto export_in_child = [&big, &temporary, this] {
-        const pid_t child = ::fork();
-        if (child == 0)
-            ::_exit(Export_Results(big, Dir / "big.xlsx", Export_Format::Xlsx).Written ? 0 : 1);
-        // Under way once its folder holds its lock, and well into the workbook a moment later.
-        for (int wait = 0; wait < 20000 && Work_Folders(temporary) == 0; ++wait)
-            ::usleep(1000);
-        ::usleep(100 * 1000);
-        return child;
-    };
-    struct Case {
-        int signal;
-        std::size_t left;
-    };
-    for (const Case c : {Case{SIGTERM, 0}, Case{SIGINT, 0}, Case{SIGHUP, 0}, Case{SIGKILL, 1}}) {
-        const pid_t child = export_in_child();
-        ASSERT_GT(child, 0);
-        ::kill(child, c.signal);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "signal " << c.signal << " ended it";
-        EXPECT_EQ(Work_Folders(temporary), c.left) << "signal " << c.signal;
-    }
-    // The next export removes what the killed one left, but not the folder of one still running.
-    const pid_t running = export_in_child();
-    ASSERT_TRUE(Export_Results(Project, Dir / "small.xlsx", Export_Format::Xlsx).Written);
-    EXPECT_EQ(Work_Folders(temporary), 1u) << "only the running export's own";
-    ::kill(running, SIGKILL);
-    ::waitpid(running, nullptr, 0);
 }
 
 TEST(Export_Format_Of, Chooses_By_Extension_In_Any_Case)

@@ -14,7 +14,7 @@
 #include "report/report_fields.h"
 #include "report/report_print_preview.h"
 #include "tests/charts/chart_fixture.h"
-#include "tests/support/poppler_tool.h"
+#include "tests/support/host_tool.h"
 
 namespace {
 

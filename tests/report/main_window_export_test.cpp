@@ -9,7 +9,7 @@
 
 #include "tests/report/report_fixture.h"
 #include "tests/ui/main_window_fixture.h"
-#include "tests/support/poppler_tool.h"
+#include "tests/support/host_tool.h"
 
 namespace {
 

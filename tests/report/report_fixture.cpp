@@ -12,7 +12,7 @@
 
 #include "report/report_fields.h"
 #include "settings/rebound_tester_config.h"
-#include "tests/support/poppler_tool.h"
+#include "tests/support/host_tool.h"
 
 QByteArray Template_Json(const QStringList& header_fields, const QStringList& columns, bool omit_empty_rows)
 {

@@ -16,7 +16,7 @@
 #include "settings/rebound_tester_config.h"
 #include "tests/report/report_fixture.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/poppler_tool.h"
+#include "tests/support/host_tool.h"
 
 namespace {
 

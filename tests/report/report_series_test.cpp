@@ -3,7 +3,6 @@
 // every PDF, and "-.-" where nothing was computed. Read back with poppler.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -15,6 +14,7 @@
 #include "settings/rebound_tester_config.h"
 #include "tests/report/report_fixture.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/host_tool.h"
 
 namespace {
 
@@ -63,10 +63,7 @@ protected:
 
     static QString Pdf_Info(const QString& pdf)
     {
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {pdf});
-        EXPECT_TRUE(info.waitForFinished(30000));
-        return QString::fromUtf8(info.readAllStandardOutput());
+        return Host_Tool_Output(QStringLiteral("pdfinfo"), pdf);
     }
 
     Test_App_Dir App;

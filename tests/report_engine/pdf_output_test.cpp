@@ -8,7 +8,7 @@
 
 #include "engine_fixture.h"
 #include "report/engine/report_engine.h"
-#include "tests/support/poppler_tool.h"
+#include "tests/support/host_tool.h"
 
 namespace {
 
@@ -171,12 +171,9 @@ namespace {
 // The words with the top of each, in points from the top of its page, as pdftotext -bbox gives them.
 std::vector<std::pair<QString, double>> Words_With_Tops(const QString& path)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    process.waitForFinished(60000);
     static const QRegularExpression word(QStringLiteral(R"re(<word xMin="[^"]*" yMin="([^"]*)"[^>]*>([^<]*)</word>)re"));
     std::vector<std::pair<QString, double>> words;
-    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const QString html = Pdftotext(path, {QStringLiteral("-bbox")});
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto match = it.next();
         words.emplace_back(match.captured(2), match.captured(1).toDouble());

@@ -1,6 +1,6 @@
 #pragma once
-// Reads a PDF back with one of poppler's tools (pdftotext, pdfinfo, …), the build machine's own:
-// the Windows tests run it through Wine, so it is given the file's Unix name.
+// Reads a file back with one of the build machine's own tools (pdftotext, pdfinfo, unzip, python3):
+// the Windows tests run them through Wine, so each is given the file's Unix name.
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -11,12 +11,12 @@
 
 #include "tests/support/test_environment.h"
 
-// The tool's standard output for `options`, then the PDF, then `after` (for pdftotext, "-" to
+// The tool's standard output for `options`, then the file, then `after` (for pdftotext, "-" to
 // print the text); empty when there is no such file or the tool does not finish in a minute.
 // The tool runs under sh with its output sent to a file, and sh marks its end with a second file:
 // a Unix program that Wine starts keeps the standard handles of Wine itself, not the pipes a
 // Windows program gives it, and its process handle does not wait for it.
-inline QString Poppler_Output(const QString& tool, const QString& pdf_file, const QStringList& options = {},
+inline QString Host_Tool_Output(const QString& tool, const QString& pdf_file, const QStringList& options = {},
                               const QStringList& after = {})
 {
     if (!QFile::exists(pdf_file))
@@ -49,5 +49,5 @@ inline QString Poppler_Output(const QString& tool, const QString& pdf_file, cons
 // pdftotext's text of the PDF (with `options` such as -layout, -bbox or -f/-l).
 inline QString Pdftotext(const QString& pdf_file, const QStringList& options = {})
 {
-    return Poppler_Output(QStringLiteral("pdftotext"), pdf_file, options, {QStringLiteral("-")});
+    return Host_Tool_Output(QStringLiteral("pdftotext"), pdf_file, options, {QStringLiteral("-")});
 }
