@@ -3,25 +3,34 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <string>
+#include <type_traits>
+
+#include "platform/console.h"
 
 #include "ui/file_names.h"
 
+namespace {
+
+// A file name's text: its bytes decoded (U+FFFD where they are no UTF-8), or the wide name itself.
+template <typename Char>
+QString Text_Of(const std::basic_string<Char>& native)
+{
+    if constexpr (std::is_same_v<Char, char>)
+        return QFile::decodeName(QByteArray::fromStdString(native));
+    else
+        return QString::fromStdWString(native);
+}
+
+}  // namespace
+
 Cli_Arguments Command_Line_Arguments(int argc, char** argv)
 {
-    // The toolkit is handed the program's name alone, so it takes none of the arguments for its
-    // own options. Where it still reports the whole command line (Windows, from the wide command
-    // line) that text names files exactly; elsewhere the bytes do.
-    const QStringList wide = QCoreApplication::arguments();
+    // The file names as the system gave them (platform/console.h), their text for options and
+    // messages.
     Cli_Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string bytes(argv[i]);
-        const QString text = QFile::decodeName(argv[i]);
-        if (wide.size() == argc && QFile::encodeName(wide[i]) == QByteArray::fromStdString(bytes))
-            arguments.push_back({wide[i], To_Path(wide[i])});
-        else if (QFile::encodeName(text) == QByteArray::fromStdString(bytes))
-            arguments.push_back({text, To_Path(text)});
-        else
-            arguments.push_back({text, std::filesystem::path(bytes)});
+    for (std::filesystem::path& name : platform::Program_Arguments(argc, argv)) {
+        QString text = Text_Of(name.native());
+        arguments.push_back({std::move(text), std::move(name)});
     }
     return arguments;
 }

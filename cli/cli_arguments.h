@@ -14,8 +14,7 @@ struct Cli_Argument {
 };
 using Cli_Arguments = std::vector<Cli_Argument>;
 
-// argv[1..argc-1]. Call after the QApplication exists: where the toolkit knows the command line in
-// full Unicode (Windows) its text is used whenever it stands for the same bytes.
+// argv[1..argc-1]; on Windows the wide command line's arguments.
 Cli_Arguments Command_Line_Arguments(int argc, char** argv);
 
 // For callers inside one process (benchmarks): each text as a file name.

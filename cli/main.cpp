@@ -1,5 +1,5 @@
 // corvane-cli: the program's import, evaluation, report and export without a window, for
-// scripts. Runs on a toolkit platform that needs no display.
+// scripts. Runs on the offscreen platform, so no display is needed.
 #include <QApplication>
 #include <cerrno>
 #include <csignal>
@@ -23,10 +23,6 @@ namespace {
 void Toolkit_Message(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type != QtFatalMsg && text.startsWith(QLatin1String("QStandardPaths:")))
-        return;
-    // Nor are the platform plug-in's notes about the desktop (display scaling and the like).
-    if ((type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) && context.category &&
-        QLatin1String(context.category).startsWith(QLatin1String("qt.qpa.")))
         return;
     std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, text).toUtf8().constData());
 }
@@ -88,11 +84,9 @@ int main(int argc, char** argv)
 #endif
     qInstallMessageHandler(Toolkit_Message);
     // The tool shows nothing and never needs a display: whatever platform the environment asks
-    // for (xcb or wayland without a display would abort), it runs on its own, which works with or
-    // without a display (platform/console.h).
+    // for (xcb or wayland without a display would abort), it runs on the offscreen one.
     platform::Prepare_Console();
-    qputenv("QT_QPA_PLATFORM", platform::Headless_Toolkit_Platform());
-    qunsetenv("QT_QPA_PLATFORMTHEME");
+    platform::Prepare_Headless_Toolkit();
     int status = Exit_Failed;
     try {
         // The toolkit gets the program's name alone, so none of the arguments is taken for one of

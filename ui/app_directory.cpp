@@ -31,8 +31,11 @@ bool Copy_Installed_Templates(const fs::path& data_dir, const fs::path& app_dir)
         fs::create_directories(target, error);
         for (fs::directory_iterator it(source, error), end; !error && it != end; it.increment(error)) {
             std::error_code copy_error;
-            if (it->is_regular_file(copy_error))
-                fs::copy_file(it->path(), target / it->path().filename(), fs::copy_options::skip_existing, copy_error);
+            const fs::path copy = target / it->path().filename();
+            // A template already there is the user's: left as it is. (Asked first, as the Windows
+            // C++ library reports skip_existing's skip as an error.)
+            if (it->is_regular_file(copy_error) && !fs::exists(copy, copy_error) && !copy_error)
+                fs::copy_file(it->path(), copy, fs::copy_options::skip_existing, copy_error);
             all_copied = all_copied && !copy_error;
         }
         all_copied = all_copied && !error;

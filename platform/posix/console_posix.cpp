@@ -1,10 +1,21 @@
 #include "platform/console.h"
 
+#include <cstdlib>
+
 namespace platform {
 
-const char* Headless_Toolkit_Platform()
+std::vector<std::filesystem::path> Program_Arguments(int argc, char** argv)
 {
-    return "offscreen";
+    std::vector<std::filesystem::path> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(std::string(argv[i]));
+    return arguments;
+}
+
+void Prepare_Headless_Toolkit()
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::unsetenv("QT_QPA_PLATFORMTHEME");
 }
 
 void Prepare_Console() {}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "codec/gbk_codec.h"
+#include "platform/install_layout.h"
 #include "tests/cli/cli_run.h"
 #include "tests/ui/commands_support.h"
 
@@ -51,6 +52,9 @@ TEST_F(Cli_Templates, The_Per_User_Folder_Of_An_Installed_Program)
     ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/bin")));
     ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/share/corvane/Report/构件")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_CLI), prefix + QStringLiteral("/bin/corvane-cli")));
+    if (!platform::Installed_Data_Dir(std::filesystem::path((prefix + QStringLiteral("/bin")).toStdU16String())))
+        GTEST_SKIP() << "this system's programs are installed otherwise (platform/install_layout.h); the "
+                        "Windows installer's test covers its layout";
     ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_SOURCE_DIR "/Report/构件/默认模版"),
                             prefix + QStringLiteral("/share/corvane/Report/构件/默认模版")));
     const QString home = Dir.filePath("home");

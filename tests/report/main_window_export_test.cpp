@@ -3,6 +3,8 @@
 // per checked component beside the chosen name), and the messages when nothing can be written.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -91,7 +93,7 @@ TEST_F(Window_Export, An_Existing_File_Is_Replaced_Only_When_The_User_Agrees)
     Scripted().Answer_Next(Answer::No);
     Form->Export_Csv_Act->trigger();
     EXPECT_EQ(Scripted().Texts_Of(Shown_Dialog::Kind::Question),
-              (std::vector<QString>{QStringLiteral("文件%1已存在，是否覆盖？").arg(Path("old.csv"))}));
+              (std::vector<QString>{QStringLiteral("文件%1已存在，是否覆盖？").arg(QDir::toNativeSeparators(Path("old.csv")))}));
     EXPECT_EQ(Read("old.csv"), "old");
     Scripted().Save_Next(Path("old.csv"));
     Scripted().Answer_Next(Answer::Yes);

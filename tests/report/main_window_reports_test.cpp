@@ -73,6 +73,8 @@ TEST_F(Main_Window_Reports, Print_Action_And_The_Fill_Wrappers_Use_The_Preview_R
 
 TEST_F(Main_Window_Reports, The_Pdf_Folder_Is_The_Folder_Of_The_Project_Last_Saved_Else_The_Working_Folder)
 {
+    if (!Print_Dialog_Proposes_A_File())
+        GTEST_SKIP() << "the native print dialog proposes no PDF file name (a PDF printer asks for it)";
     Write(Template_Kind::Component, "默认模版", Template_Json({}, {"序号", "构件名称"}));
     Get_Config().Component_Template = Gbk("默认模版");
     Get_Config().Default_Print_Template = 0;

@@ -196,6 +196,8 @@ TEST_F(Command_Test, Preview_Shows_The_Window_Once_Per_Report)
 
 TEST_F(Command_Test, The_Component_Report_Is_One_Job_In_The_Project_Folder)
 {
+    if (!Print_Dialog_Proposes_A_File())
+        GTEST_SKIP() << "the native print dialog proposes no PDF file name (a PDF printer asks for it)";
     Fill_Project(Project, 3, 0b011);
     QTemporaryDir out;
     Context.Pdf_Folder = out.path();

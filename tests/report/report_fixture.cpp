@@ -124,6 +124,13 @@ int Accept_To_Pdf(QDialog& dialog, const QString& file, QString* proposed)
     return dialog.result();
 }
 
+bool Print_Dialog_Proposes_A_File()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    return dialog.findChild<QLineEdit*>(QStringLiteral("filename")) != nullptr;
+}
+
 QString Pdf_Text(const QString& path)
 {
     return Pdftotext(path);

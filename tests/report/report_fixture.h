@@ -49,6 +49,10 @@ private:
 // choices to the printer. Returns the dialog's result.
 int Accept_To_Pdf(QDialog& dialog, const QString& file = {}, QString* proposed = nullptr);
 
+// Whether the print dialog is Qt's own, which offers printing to a PDF file and proposes its name;
+// the native Windows one leaves that to a PDF printer, which asks for the file itself.
+bool Print_Dialog_Proposes_A_File();
+
 // The text of a PDF as pdftotext gives it.
 QString Pdf_Text(const QString& path);
 

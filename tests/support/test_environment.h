@@ -17,3 +17,8 @@ const char* Temporary_Folder_Variable();
 // Wine the Unix path of a Windows path (Wine starts those tools as Unix programs), and on a real
 // Windows the path itself. UTF-8.
 std::string Path_For_Host_Tool(const std::filesystem::path& file);
+
+// Runs a shell command line (sh) of the build machine's and answers what it printed. Under Wine
+// the command's output goes through a file: a Unix program that Wine starts does not write to a
+// Windows program's pipe, nor is it waited for.
+std::string Run_Host_Shell(const std::string& command);

@@ -80,6 +80,10 @@ TEST_F(Toolkit_Texts, The_File_Dialog_Shows_Kinds_Sizes_And_Dates_In_Chinese_Wha
         const QModelIndex source = files->index(dir.filePath(QString::fromLatin1(name)));
         return shown->mapFromSource(source).siblingAtColumn(column).data().toString();
     };
+    const QString kind = files->type(files->index(dir.filePath(QStringLiteral("sub"))));
+    if (kind != QLatin1String("Folder") && kind != QStringLiteral("文件夹"))
+        GTEST_SKIP() << "the file kinds come from the system's shell here (" << kind.toStdString()
+                     << "), which names them in its own language";
     const QLocale chinese(QLocale::Chinese, QLocale::China);
     EXPECT_EQ(dialog.locale(), chinese);
     EXPECT_EQ(cell("sub", 2), QStringLiteral("文件夹"));

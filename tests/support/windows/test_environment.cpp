@@ -2,7 +2,12 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <thread>
 
 void Set_Environment(const char* name, const std::optional<std::string>& value)
 {
@@ -29,4 +34,29 @@ std::string Path_For_Host_Tool(const std::filesystem::path& file)
     std::string result(name);
     HeapFree(GetProcessHeap(), 0, name);
     return result;
+}
+
+std::string Run_Host_Shell(const std::string& command)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("corvane-shell-" + std::to_string(std::random_device{}()));
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const fs::path output = folder / "output", done = folder / "done", script = folder / "script.sh";
+    { std::ofstream(output, std::ios::binary); }
+    // The command goes in a script, so nothing in it meets the Windows command line's quoting.
+    std::ofstream(script, std::ios::binary) << "(" << command << ") > '" << Path_For_Host_Tool(output) << "'\n: > '"
+                                            << Path_For_Host_Tool(done) << "'\n";
+    const std::string line = "sh \"" + Path_For_Host_Tool(script) + "\"";
+    const int length = MultiByteToWideChar(CP_UTF8, 0, line.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, line.c_str(), -1, wide.data(), length);
+    _wsystem(wide.c_str());
+    for (int wait = 0; wait < 6000 && !fs::exists(done, error); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(output, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    fs::remove_all(folder, error);
+    return text;
 }
