@@ -142,8 +142,10 @@ TEST_F(Safe_Write_Windows, A_Symbolic_Link_Is_Followed_And_Stays_A_Link)
     const fs::path target = Dir / L"target.prj";
     const fs::path link = Dir / L"link.prj";
     Put(target, "old");
-    if (!CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
-        GTEST_SKIP() << "this system does not let the test make a symbolic link (error " << GetLastError() << ")";
+    // Wine 8 answers success and makes no link: the link is looked for as well.
+    if (!CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+        GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "this system made no symbolic link for the test (error " << GetLastError() << ")";
     ASSERT_TRUE(safe_write::Write_File(link, "new"));
     EXPECT_EQ(Read(target), "new");
     EXPECT_TRUE(fs::is_symlink(link));

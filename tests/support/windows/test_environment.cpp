@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <thread>
 
 void Set_Environment(const char* name, const std::optional<std::string>& value)
@@ -39,7 +38,11 @@ std::string Path_For_Host_Tool(const std::filesystem::path& file)
 std::string Run_Host_Shell(const std::string& command)
 {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("corvane-shell-" + std::to_string(std::random_device{}()));
+    // A folder of this call's own: named by the process and a count, as programs running at the
+    // same time may draw the same random numbers.
+    static int calls = 0;
+    const fs::path folder = fs::temp_directory_path() / ("corvane-shell-" + std::to_string(GetCurrentProcessId()) +
+                                                         "-" + std::to_string(++calls));
     std::error_code error;
     fs::create_directories(folder, error);
     const fs::path output = folder / "output", done = folder / "done", script = folder / "script.sh";

@@ -10,6 +10,7 @@
 
 #include "codec/gbk_qt.h"
 #include "settings/rebound_tester_config.h"
+#include "ui/file_names.h"
 #include "ui/main_form.h"
 #include "ui/recovery/recovery_file.h"
 #include "ui/undo/project_history.h"
@@ -20,14 +21,16 @@ int main(int argc, char** argv)
         return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const std::filesystem::path app_dir = std::filesystem::u8path(argv[1]);
+    // The toolkit's arguments: the wide command line on Windows, where argv loses 甲 and 乙.
+    const QStringList arguments = QCoreApplication::arguments();
+    const std::filesystem::path app_dir = To_Path(arguments.value(1));
     Get_Config().Set_App_Dir(app_dir);
 
     TMain_Form form;
     form.Recovery().Set_Delay(10);
     form.Create_Component_ActExecute(nullptr);
     form.Areas_GridSetEditText(1, 1, QStringLiteral("55"));
-    const QString name = argc > 2 ? QString::fromUtf8(argv[2]) : QStringLiteral("恢复");
+    const QString name = argc > 2 ? arguments.value(2) : QStringLiteral("恢复");
     form.Component_Name->setText(name);
     if (argc > 2) {
         const auto step = form.History().Change_Header(Step::Project_Info);
@@ -37,8 +40,8 @@ int main(int argc, char** argv)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     form.Recovery().Wait();
 
-    const std::string expected_name = argc > 2 ? "expected-" + std::string(argv[2]) + ".prj" : "expected.prj";
-    std::ofstream expected(app_dir / std::filesystem::u8path(expected_name), std::ios::binary);
+    const QString expected_name = argc > 2 ? QStringLiteral("expected-%1.prj").arg(name) : QStringLiteral("expected.prj");
+    std::ofstream expected(app_dir / To_Path(expected_name), std::ios::binary);
     if (!form.Project().Save(expected))
         return 3;
     expected.close();
