@@ -14,8 +14,9 @@ triplet=x86_64-w64-mingw32
 rm -rf "$stage"
 cmake --install "$build" --prefix "$stage" >/dev/null
 
-# Qt's plug-ins the program loads: the Windows platform, the native style, printing, images.
-for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qico.dll \
+# Qt's plug-ins the programs load: the Windows platform, the offscreen one of corvane-cli, the
+# native style, images.
+for plugin in platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll imageformats/qico.dll \
   imageformats/qjpeg.dll imageformats/qgif.dll; do
   if [ -f "$prefix/plugins/$plugin" ]; then
     mkdir -p "$stage/plugins/$(dirname "$plugin")"

@@ -23,6 +23,12 @@ fail() { echo "windows programs: FAILED: $*" >&2; exit 1; }
 
 wineboot -i >/dev/null 2>&1 || true
 wineserver -w
+# A Chinese Windows has its Song and Hei faces in C:\Windows\Fonts, where corvane-cli's offscreen
+# platform reads its fonts; a fresh Wine prefix has none, so the build machine's CJK faces stand in.
+for face in /usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc \
+  /usr/share/fonts/truetype/arphic/uming.ttc; do
+  [ -f "$face" ] && cp "$face" "$WINEPREFIX/drive_c/windows/Fonts/"
+done
 wine "$setup" /S || fail "the silent install"
 wineserver -w
 wine_user=$(whoami)
@@ -79,27 +85,31 @@ pdftoppm -r 60 -png -f 1 -l 1 "$out/windows/day.pdf" "$out/report-page" && check
 
 # The window, under a display with a window manager.
 appdata="$WINEPREFIX/drive_c/users/$wine_user/AppData/Roaming/Corvane"
-gui() {
-  openbox >/dev/null 2>&1 &
-  local wm=$!
-  (cd "$out/windows" && wine "$install_dir/Corvane.exe" >/dev/null 2>&1) &
-  local found=""
-  for _ in $(seq 1 60); do
-    if xwininfo -root -tree 2>/dev/null | grep -q "QM310 数显回弹仪 V1.1b"; then
-      found=1
-      break
-    fi
-    sleep 1
-  done
-  sleep 2
-  import -window root "$out/main-window.png" 2>/dev/null || true
-  wineserver -k || true
-  kill "$wm" 2>/dev/null || true
-  [ -n "$found" ]
-}
-export -f gui
-export out install_dir
-xvfb-run -a -s "-screen 0 1280x900x24" bash -c gui || fail "no window with the caption \"QM310 数显回弹仪 V1.1b\""
+cat >"$out/gui.sh" <<'EOF_GUI'
+# Under Xvfb: a window manager, the installed Corvane.exe, its main window looked for by caption.
+set -u
+# Wine's desktop process belongs to a display: the one the command-line runs started had none.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+openbox >/dev/null 2>&1 &
+wm=$!
+(cd "$out/windows" && wine "$install_dir/Corvane.exe" >/dev/null 2>&1) &
+found=""
+for _ in $(seq 1 90); do
+  if xwininfo -root -tree 2>/dev/null | grep -q "QM310 数显回弹仪 V1.1b"; then
+    found=1
+    break
+  fi
+  sleep 1
+done
+sleep 3
+import -window root "$out/main-window.png" 2>/dev/null || true
+wineserver -k || true
+kill "$wm" 2>/dev/null || true
+[ -n "$found" ]
+EOF_GUI
+out="$out" install_dir="$install_dir" xvfb-run -a -s "-screen 0 1280x900x24" bash "$out/gui.sh" ||
+  fail "no window with the caption \"QM310 数显回弹仪 V1.1b\""
 check "the main window showed (screenshot $out/main-window.png)"
 [ -f "$appdata/Setting/Config.ini" ] || fail "no Setting\\Config.ini under %APPDATA%\\Corvane"
 ls "$appdata/Report/测区" "$appdata/Report/构件" >/dev/null || fail "the templates were not copied to %APPDATA%\\Corvane"
