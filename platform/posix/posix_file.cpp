@@ -6,12 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <ostream>
-#include <streambuf>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+
+#include "platform/sink_buffer.h"
 
 namespace platform::posix {
 
@@ -57,59 +58,11 @@ bool Read_All(int fd, std::string& bytes)
 
 namespace {
 
-// A stream buffer on a file descriptor. A large buffer keeps the number of write calls low for
-// big files; blocks larger than it go straight through.
-class Fd_Buffer final : public std::streambuf {
-public:
-    explicit Fd_Buffer(int fd) : fd_(fd), buffer_(256 * 1024) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
-    bool Ok() const { return ok_; }
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (!Drain())
-            return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* data, std::streamsize count) override
-    {
-        const auto size = static_cast<std::size_t>(count);
-        if (size <= static_cast<std::size_t>(epptr() - pptr())) {
-            std::memcpy(pptr(), data, size);
-            pbump(static_cast<int>(size));
-            return count;
-        }
-        if (!Drain())
-            return 0;
-        if (size < buffer_.size())
-            return xsputn(data, count);
-        ok_ = Write_All(fd_, data, size);
-        return ok_ ? count : 0;
-    }
-    int sync() override { return Drain() ? 0 : -1; }
-
-private:
-    bool Drain()
-    {
-        ok_ = ok_ && Write_All(fd_, pbase(), static_cast<std::size_t>(pptr() - pbase()));
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
-        return ok_;
-    }
-
-    int fd_;
-    std::vector<char> buffer_;
-    bool ok_ = true;
-};
-
 }  // namespace
 
 bool Write_Contents(int fd, const Writer& write)
 {
-    Fd_Buffer buffer(fd);
+    Sink_Buffer buffer([fd](const char* data, std::size_t size) { return Write_All(fd, data, size); });
     std::ostream out(&buffer);
     const bool written = write(out);
     out.flush();

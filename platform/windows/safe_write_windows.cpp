@@ -13,12 +13,12 @@
 // - a temporary left by a killed save is removed by the next save of that file. A temporary whose
 //   save still runs is open without delete sharing, so it cannot be removed by mistake.
 #include "platform/file_replace.h"
+#include "platform/sink_buffer.h"
 
 #include <windows.h>
 
 #include <ostream>
 #include <random>
-#include <streambuf>
 #include <string>
 #include <utility>
 
@@ -52,46 +52,19 @@ private:
     HANDLE handle_;
 };
 
-// An output stream buffer that writes to a file handle, failing for good on the first error.
-class Handle_Buffer : public std::streambuf {
-public:
-    explicit Handle_Buffer(HANDLE handle) : handle_(handle) { setp(buffer_, buffer_ + sizeof buffer_); }
-    bool Failed() const { return failed_; }
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (!Drain())
-            return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
+// Writes all `size` bytes to the file, in pieces a single WriteFile takes.
+bool Write_All(HANDLE file, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        DWORD written = 0;
+        const DWORD piece = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+        if (!WriteFile(file, data, piece, &written, nullptr) || written == 0)
+            return false;
+        data += written;
+        size -= written;
     }
-    int sync() override { return Drain() ? 0 : -1; }
-
-private:
-    bool Drain()
-    {
-        const char* data = pbase();
-        std::size_t size = static_cast<std::size_t>(pptr() - pbase());
-        while (!failed_ && size > 0) {
-            DWORD written = 0;
-            const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
-            if (!WriteFile(handle_, data, chunk, &written, nullptr) || written == 0)
-                failed_ = true;
-            data += written;
-            size -= written;
-        }
-        setp(buffer_, buffer_ + sizeof buffer_);
-        return !failed_;
-    }
-
-    HANDLE handle_;
-    bool failed_ = false;
-    char buffer_[1 << 16];
-};
+    return true;
+}
 
 std::wstring Random_Number()
 {
@@ -168,11 +141,12 @@ bool Write_Temporary(const fs::path& folder, const std::wstring& name, const Wri
         return false;
     bool written = false;
     try {
-        Handle_Buffer buffer(file.Get());
+        const HANDLE handle = file.Get();
+        Sink_Buffer buffer([handle](const char* data, std::size_t size) { return Write_All(handle, data, size); });
         std::ostream out(&buffer);
         written = write(out);
         out.flush();
-        written = written && out.good() && !buffer.Failed();
+        written = written && out.good() && buffer.Ok();
     } catch (...) {
         written = false;
     }
