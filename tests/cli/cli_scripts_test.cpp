@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 #include <fstream>
+#include <iostream>
 
 #include "codec/gbk_codec.h"
 #include "tests/cli/cli_run.h"
@@ -22,25 +23,29 @@ TEST_F(Cli_Scripts, An_Output_That_Is_An_Input_Or_Of_Another_Kind_Is_A_Usage_Err
     std::error_code error;
     std::filesystem::create_hard_link(Fs(Path("good.prj")), Fs(Path("hard.csv")), error);
     ASSERT_FALSE(error) << error.message();
-    std::filesystem::create_symlink("good.prj", Fs(Path("link.pdf")), error);
-    if (!error)
-        std::filesystem::create_symlink("k2.Q31", Fs(Path("k2.prj")), error);
-    if (error)
-        GTEST_SKIP() << "this system lets the test make no symbolic link: " << error.message();
+    // Symbolic links where the system lets the test make them (Wine does not).
+    std::error_code link_error;
+    std::filesystem::create_symlink("good.prj", Fs(Path("link.pdf")), link_error);
+    if (!link_error)
+        std::filesystem::create_symlink("k2.Q31", Fs(Path("k2.prj")), link_error);
+    const bool links = !link_error;
+    if (!links)
+        std::cout << "[ NOTE     ] the cases through symbolic links are left out: " << link_error.message() << '\n';
     const QByteArray project = Read_File(Path("good.prj")), instrument = Read_File(Path("k2.Q31"));
     struct Case {
         const char* why;
         QStringList arguments;
         QString error;
+        bool through_link = false;
     } const cases[] = {
         {"a project as the report's output", {"report", "good.prj", "--kind", "area", "--all", "-o", "good.prj"},
          QStringLiteral("输出文件[good.prj]的扩展名须为 .pdf")},
         {"the project through a link", {"report", "good.prj", "--kind", "area", "--all", "-o", "link.pdf"},
-         QStringLiteral("输出文件[link.pdf]就是输入文件[good.prj]")},
+         QStringLiteral("输出文件[link.pdf]就是输入文件[good.prj]"), true},
         {"an instrument file as the import's output", {"import", "-o", "k2.Q31", "k1.Q31", "k2.Q31"},
          QStringLiteral("输出文件[k2.Q31]的扩展名须为 .prj")},
         {"an instrument file through a link", {"import", "-o", "k2.prj", "k1.Q31", "k2.Q31"},
-         QStringLiteral("输出文件[k2.prj]就是输入文件[k2.Q31]")},
+         QStringLiteral("输出文件[k2.prj]就是输入文件[k2.Q31]"), true},
         {"the project through a hard link", {"export", "good.prj", "-o", "hard.csv"},
          QStringLiteral("输出文件[hard.csv]就是输入文件[good.prj]")},
         {"evaluate into a text file", {"evaluate", "good.prj", "-o", "out.txt"}, QStringLiteral("输出文件[out.txt]的扩展名须为 .prj")},
@@ -48,6 +53,8 @@ TEST_F(Cli_Scripts, An_Output_That_Is_An_Input_Or_Of_Another_Kind_Is_A_Usage_Err
         {"--format of no kind", {"batch", "good.prj", "--format", "xml"}, QStringLiteral("--format 须为 text 或 json")},
     };
     for (const Case& c : cases) {
+        if (c.through_link && !links)
+            continue;
         const Cli_Result result = Cli(c.arguments);
         EXPECT_EQ(result.Status, 2) << c.why;
         EXPECT_TRUE(result.Err.startsWith(c.error)) << c.why << ": " << result.Err.toStdString();
