@@ -17,6 +17,8 @@ version=$(cat build-windows/build/windows/version.txt)
 setup="build-windows/Corvane-$version-win64-setup.exe"
 archive="build-windows/Corvane-$version-win64.zip"
 
+# The build's Wine prefix made once, before the test programs start under it side by side.
+bash scripts/windows/wine-run.sh cmd /c exit 0 >/dev/null 2>&1 || true
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-windows/build --output-on-failure -j "$jobs"
 bash scripts/windows/test-installer.sh "$setup" "$archive"
 bash scripts/windows/test-programs.sh "$setup" "$root/build/cli/corvane-cli" build-windows/programs-test
