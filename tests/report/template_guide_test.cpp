@@ -3,8 +3,10 @@
 // installed or in the source tree.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -46,11 +48,19 @@ TEST(Template_Guide, Its_Complete_Examples_Load_With_The_Programs_Fields)
 
 TEST(Template_Guide, Lies_Beside_An_Installed_Program_Else_In_The_Source_Tree)
 {
+    EXPECT_EQ(QFileInfo(Template_Guide_Path(QCoreApplication::applicationDirPath())).canonicalFilePath(),
+              QFileInfo(QStringLiteral(CORVANE_SOURCE_DIR "/docs/template-format.md")).canonicalFilePath())
+        << "run from the build folder: the source tree's guide";
+
     QTemporaryDir prefix;
     ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
     const QString bin = prefix.filePath(QStringLiteral("bin"));
-    EXPECT_EQ(Template_Guide_Path(bin), QStringLiteral(CORVANE_SOURCE_DIR "/docs/template-format.md"))
-        << "not installed: the source tree's guide";
+    const QString windows_folder = prefix.filePath(QStringLiteral("docs/template-format.md"));
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("docs")));
+    QFile beside(windows_folder);
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    EXPECT_EQ(Template_Guide_Path(prefix.path()), windows_folder) << "the Windows program's folder";
 
     ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("share/doc/corvane")));
     const QString installed = prefix.filePath(QStringLiteral("share/doc/corvane/template-format.md"));
