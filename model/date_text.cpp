@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/local_time.h"
+
 namespace {
 
 std::optional<std::string>& Pinned_Today()
@@ -74,12 +76,7 @@ std::string Local_Today_Text()
     const std::time_t now = std::time(nullptr);
     if (now == cached_time && !cached_text.empty())
         return cached_text;
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    const std::tm local = platform::Local_Time(now);
     cached_text = Format_Date_Text(Civil_Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
     cached_time = now;
     return cached_text;
