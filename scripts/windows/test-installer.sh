@@ -46,12 +46,17 @@ equal() { [ "$2" = "$3" ] && pass "$1" || fail "$1: \"$2\", expected \"$3\""; }
 # Runs a Windows program and waits until every process of the prefix has ended (an NSIS
 # uninstaller returns at once and goes on from a copy of itself in %TEMP%).
 run() { wine "$@" || fail "$(basename "${1//\\//}") $2 exits with 0"; wineserver -w; }
-unix_path() { winepath -u "$1" 2>/dev/null; }
+# A Wine helper program now and then fails to start while the previous prefix server winds down:
+# the read-only queries below are tried three times.
+retry() { local attempt; for attempt in 1 2 3; do "$@" && return 0; sleep 1; done; return 1; }
+unix_path() { retry winepath -u "$1" 2>/dev/null; }
 
 # A registry value as text, e.g. `Corvane`, `dword:00000001`; NAME empty for the default value.
 # Read through `reg export` (UTF-16) since `reg query` prints non-ASCII text as '?' into a pipe.
-registry_value() {
+registry_value() { retry read_registry_value "$@"; }
+read_registry_value() {
   local key="$1" name="$2" line
+  rm -f "$WINEPREFIX/drive_c/value.reg"
   wine reg export "$key" 'C:\value.reg' /y >/dev/null 2>&1 || return 1
   # The export names the key in full; awk gets both through the environment, unescaped.
   line="$(iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/value.reg" | tr -d '\r' |
