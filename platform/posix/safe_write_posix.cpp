@@ -22,8 +22,8 @@
 //   where the rename is refused (EPERM: a sticky folder; EBUSY: the file is a mount point).
 
 #include "platform/file_replace.h"
+#include "platform/temporary_name.h"
 
-#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -46,31 +46,6 @@ namespace platform {
 namespace {
 
 using namespace posix;
-
-std::string Random_Number()
-{
-    static thread_local std::minstd_rand generator(std::random_device{}());
-    return std::to_string(generator());
-}
-
-// ".<name>.<number>.tmp", the name every temporary of a save of <name> has.
-std::string Temporary_Name(const std::string& name)
-{
-    return "." + Short_Name(name) + "." + Random_Number() + ".tmp";
-}
-
-bool Is_Temporary_Of(const std::string& entry, const std::string& name)
-{
-    const std::string prefix = "." + Short_Name(name) + ".";
-    const std::string suffix = ".tmp";
-    if (entry.size() <= prefix.size() + suffix.size() || entry.compare(0, prefix.size(), prefix) != 0 ||
-        entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return false;
-    for (std::size_t i = prefix.size(); i < entry.size() - suffix.size(); ++i)
-        if (entry[i] < '0' || entry[i] > '9')
-            return false;
-    return true;
-}
 
 // The file a name finally stands for: symbolic links are followed, a relative one from the
 // folder it lies in. A name that does not exist (also the end of a dangling link) is the answer.
@@ -102,7 +77,7 @@ void Remove_Stale_Temporaries(int folder, const std::string& name)
     }
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(listing))
-        if (Is_Temporary_Of(entry->d_name, name))
+        if (Is_Temporary_Of(std::string(entry->d_name), Short_Name(name)))
             stale.emplace_back(entry->d_name);
     ::closedir(listing);
     for (const std::string& entry : stale) {
@@ -119,7 +94,7 @@ void Remove_Stale_Temporaries(int folder, const std::string& name)
 Fd Make_Named_Temporary(int folder, const std::string& name, mode_t mode, std::string& temporary)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = Temporary_Name(name);
+        temporary = Temporary_Name(Short_Name(name));
         Fd file(Open_At(folder, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, mode));
         if (!file) {
             if (errno == EEXIST)
@@ -141,7 +116,7 @@ bool Link_Unnamed(int file, int folder, const std::string& name, std::string& te
 {
     const std::string self = "/proc/self/fd/" + std::to_string(file);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = Temporary_Name(name);
+        temporary = Temporary_Name(Short_Name(name));
         if (::linkat(file, "", folder, temporary.c_str(), AT_EMPTY_PATH) == 0 ||
             ::linkat(AT_FDCWD, self.c_str(), folder, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return true;

@@ -14,11 +14,11 @@
 //   save still runs is open without delete sharing, so it cannot be removed by mistake.
 #include "platform/file_replace.h"
 #include "platform/sink_buffer.h"
+#include "platform/temporary_name.h"
 
 #include <windows.h>
 
 #include <ostream>
-#include <random>
 #include <string>
 #include <utility>
 
@@ -66,25 +66,6 @@ bool Write_All(HANDLE file, const char* data, std::size_t size)
     return true;
 }
 
-std::wstring Random_Number()
-{
-    static thread_local std::minstd_rand generator(std::random_device{}());
-    return std::to_wstring(generator());
-}
-
-bool Is_Temporary_Of(const std::wstring& entry, const std::wstring& name)
-{
-    const std::wstring prefix = L"." + name + L".";
-    const std::wstring suffix = L".tmp";
-    if (entry.size() <= prefix.size() + suffix.size() || entry.compare(0, prefix.size(), prefix) != 0 ||
-        entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return false;
-    for (std::size_t i = prefix.size(); i < entry.size() - suffix.size(); ++i)
-        if (entry[i] < L'0' || entry[i] > L'9')
-            return false;
-    return true;
-}
-
 // The file a name finally stands for, through links and junctions; the name itself when it
 // names nothing yet. False when the name exists but cannot be resolved.
 bool Follow_Links(fs::path& path)
@@ -120,7 +101,7 @@ void Remove_Stale_Temporaries(const fs::path& folder, const std::wstring& name)
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (Is_Temporary_Of(found.cFileName, name))
+        if (Is_Temporary_Of(std::wstring(found.cFileName), name))
             DeleteFileW((folder / found.cFileName).c_str());   // fails for a save still running
     } while (FindNextFileW(search, &found));
     FindClose(search);
@@ -131,7 +112,7 @@ bool Write_Temporary(const fs::path& folder, const std::wstring& name, const Wri
 {
     Handle file;
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temporary = folder / (L"." + name + L"." + Random_Number() + L".tmp");
+        temporary = folder / Temporary_Name(name);
         file = Handle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                   nullptr));
         if (!file && GetLastError() != ERROR_FILE_EXISTS)

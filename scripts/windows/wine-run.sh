@@ -11,14 +11,13 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 triplet=x86_64-w64-mingw32
 gcc_dir="/usr/lib/gcc/$triplet/$($triplet-g++-posix -dumpversion)"
 windows_path() { local p=${1//\//\\}; echo "Z:$p"; }
-# The tests read PDFs and workbooks back with the build machine's poppler and unzip (through sh):
-# Wine starts Unix programs, and a ".exe" name on the search path lets a Windows program find them.
+# The tests read PDFs and workbooks back with the build machine's tools, run by its sh
+# (tests/support/test_environment.h): Wine starts Unix programs, and a ".exe" name on the search
+# path lets a Windows program find sh.
 tools=${CORVANE_WINDOWS_TOOLS:-$here/../../build-windows/unix-tools}
 if [ ! -d "$tools" ]; then
   mkdir -p "$tools"
-  for tool in sh pdftotext pdfinfo pdftoppm pdffonts unzip; do
-    [ -x "/usr/bin/$tool" ] && ln -sf "/usr/bin/$tool" "$tools/$tool.exe"
-  done
+  ln -sf /bin/sh "$tools/sh.exe"
 fi
 export WINEPATH="$(windows_path "$(cd "$tools" && pwd)");$(windows_path "$CORVANE_WINDOWS_PREFIX/bin");$(windows_path "$gcc_dir");$(windows_path "/usr/$triplet/lib")"
 export QT_PLUGIN_PATH="$(windows_path "$CORVANE_WINDOWS_PREFIX/plugins")"
